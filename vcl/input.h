@@ -1,0 +1,41 @@
+#pragma once
+// What a backend reports. Each call applies the layer's rules (a hidden or
+// disabled control gets nothing; a window behind a modal one gets nothing) and
+// only then raises the forms' events.
+
+#include <string>
+
+#include "vcl/types.h"
+
+namespace vcl {
+class TControl;
+class TWinControl;
+class TForm;
+class TTimer;
+class TCheckBox;
+class TRadioGroup;
+}  // namespace vcl
+
+namespace vcl::input {
+
+void Click(TControl& control);
+void DoubleClick(TControl& control);
+// A key pressed while the form is active; false when the layer leaves the key to
+// the native control (typing in an edit box, arrows in a radio group).
+bool Key(TForm& form, int key, TShiftState shift);
+// The window's close box, Alt+F4 through the window manager, the window menu's Close.
+void CloseBox(TForm& form);
+// The close command of the application's taskbar entry: goes to the main form.
+void TaskbarClose();
+void Tick(TTimer& timer);
+// The user (or the window manager) moved the form; the layer keeps the place.
+void Moved(TForm& form, int left, int top);
+// The native side moved the keyboard focus (a click into an edit box).
+void Focused(TWinControl& control);
+// The user edited the text of an edit or combo box.
+void TextEdited(TWinControl& control, std::string text);
+// The user ticked or cleared a check box, or chose a radio item, natively.
+void Toggled(TCheckBox& box, bool checked);
+void ItemChosen(TRadioGroup& group, int index);
+
+}  // namespace vcl::input
