@@ -21,6 +21,11 @@ class TComponent : public TObject {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
 
+ protected:
+  // Destroys the owned components, newest first. Owners call it from their own
+  // destructor, while their derived parts still exist.
+  void DestroyComponents();
+
  private:
   TComponent* owner_;
   std::string name_;

@@ -8,6 +8,7 @@
 
 #include "vcl/component.h"
 #include "vcl/graphics.h"
+#include "vcl/input.h"
 #include "vcl/peer.h"
 
 namespace vcl {
@@ -17,6 +18,7 @@ class TWinControl;
 
 class TControl : public TComponent {
  public:
+  // A control is owned by the form it stands on and lies inside its parent.
   TControl(TWinControl* parent, ControlKind kind);
   ~TControl() override;
 
@@ -73,6 +75,8 @@ class TControl : public TComponent {
   void CreatePeers();
 
  protected:
+  // For forms, which have an owner and no parent.
+  TControl(TComponent* owner, ControlKind kind);
   void Changed(Aspect aspect);
   virtual void FontChanged() { Changed(Aspect::Font); }
   // A label with AutoSize recomputes its size when its caption or font changes.
@@ -87,12 +91,17 @@ class TControl : public TComponent {
   std::string caption_;
   TFont font_;
   std::unique_ptr<Peer> peer_;
+
+  friend class TForm;  // moves the focus between its controls
+  friend void input::Moved(TForm&, int, int);
+  friend void input::TextEdited(TWinControl&, std::string);
 };
 
 // A control that can hold the focus and other controls.
 class TWinControl : public TControl {
  public:
   TWinControl(TWinControl* parent, ControlKind kind);
+  ~TWinControl() override;
 
   bool IsWinControl() const override { return true; }
   const std::vector<TControl*>& Controls() const { return controls_; }
@@ -113,6 +122,9 @@ class TWinControl : public TControl {
   TControl* ControlAt(int x, int y) const;
   // Children that can hold the focus, in tab order, depth first.
   std::vector<TWinControl*> TabList() const;
+
+ protected:
+  TWinControl(TComponent* owner, ControlKind kind);
 
  private:
   friend class TControl;

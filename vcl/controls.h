@@ -131,6 +131,7 @@ class TRadioGroup : public TWinControl {
   int ItemWithMnemonic(char letter) const;
 
  private:
+  friend void input::ItemChosen(TRadioGroup&, int);
   std::vector<std::string> items_;
   int item_index_ = -1;
 };

@@ -33,6 +33,7 @@ class TBrush {
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
+  ~TForm() override;
 
   // Left and Top place the outer frame on the screen; the client size is the
   // control's Width and Height.
@@ -85,8 +86,10 @@ class TForm : public TWinControl {
   bool AcceptsInput() const;
 
  private:
+  friend class TControl;
   friend class TWinControl;
   friend class TApplication;
+  friend void input::Focused(TWinControl&);
   void SetActiveControl(TWinControl* control);
   void FocusFirstControl();
   void KeepFocusValid();

@@ -12,7 +12,6 @@ class TControl;
 class TWinControl;
 class TForm;
 class TTimer;
-class TCheckBox;
 class TRadioGroup;
 }  // namespace vcl
 
@@ -34,8 +33,8 @@ void Moved(TForm& form, int left, int top);
 void Focused(TWinControl& control);
 // The user edited the text of an edit or combo box.
 void TextEdited(TWinControl& control, std::string text);
-// The user ticked or cleared a check box, or chose a radio item, natively.
-void Toggled(TCheckBox& box, bool checked);
+// The user chose a radio item natively (arrow keys). A check box reports a
+// click: the layer toggles it.
 void ItemChosen(TRadioGroup& group, int index);
 
 }  // namespace vcl::input

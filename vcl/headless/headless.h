@@ -47,7 +47,8 @@ class HeadlessPlatform : public Platform {
 
   // --- the script ---
   std::int64_t Now() const { return now_; }
-  // Runs an action at a virtual time (ms from the start); same times keep their order.
+  // Runs an action at a virtual time (ms from the start). Actions at the same time
+  // keep their order; a timer tick due then comes before them.
   void At(std::int64_t ms, std::function<void()> action);
   void After(std::int64_t ms, std::function<void()> action) { At(now_ + ms, std::move(action)); }
   // The next n timer starts fail as if the system had no timer left.

@@ -1,0 +1,160 @@
+#include "vcl/controls.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "vcl/application.h"
+#include "vcl/form.h"
+
+namespace vcl {
+
+TLabel::TLabel(TWinControl* parent) : TControl(parent, ControlKind::Label) {}
+
+void TLabel::SetAutoSize(bool auto_size) {
+  auto_size_ = auto_size;
+  AdjustSize();
+}
+
+void TLabel::SetWordWrap(bool wrap) {
+  if (wrap == word_wrap_) return;
+  word_wrap_ = wrap;
+  Changed(Aspect::Style);
+}
+
+void TLabel::SetAlignment(TAlignment alignment) {
+  if (alignment == alignment_) return;
+  alignment_ = alignment;
+  Changed(Aspect::Style);
+}
+
+void TLabel::SetTransparent(bool transparent) {
+  if (transparent == transparent_) return;
+  transparent_ = transparent;
+  Changed(Aspect::Style);
+}
+
+void TLabel::AdjustSize() {
+  if (!auto_size_) return;
+  const TSize extent = Application->Native().TextExtent(Font(), DisplayCaption());
+  // A wrapping label keeps its width; a single line takes the text's width.
+  SetBounds(Left(), Top(), word_wrap_ ? Width() : extent.Width, extent.Height);
+}
+
+TButton::TButton(TWinControl* parent, ControlKind kind) : TWinControl(parent, kind) {
+  SetTabStop(true);
+}
+
+void TButton::SetDefault(bool is_default) {
+  if (is_default == default_) return;
+  default_ = is_default;
+  Changed(Aspect::Style);
+}
+
+void TButton::Click() {
+  if (modal_result_ != mrNone) Form()->SetModalResult(modal_result_);
+  TWinControl::Click();
+}
+
+TBitBtn::TBitBtn(TWinControl* parent) : TButton(parent, ControlKind::BitBtn) {}
+
+void TBitBtn::SetKind(TBitBtnKind kind) {
+  if (kind == bit_btn_kind_) return;
+  bit_btn_kind_ = kind;
+  Changed(Aspect::Picture);
+}
+
+TImage::TImage(TWinControl* parent) : TControl(parent, ControlKind::Image) {}
+
+void TImage::SetPicture(TPicture picture) {
+  picture_ = std::move(picture);
+  Changed(Aspect::Picture);
+}
+
+void TImage::SetStretch(bool stretch) {
+  if (stretch == stretch_) return;
+  stretch_ = stretch;
+  Changed(Aspect::Picture);
+}
+
+TPanel::TPanel(TWinControl* parent) : TWinControl(parent, ControlKind::Panel) {}
+
+void TPanel::SetBevels(TBevelCut inner, TBevelCut outer, int width) {
+  bevel_inner_ = inner;
+  bevel_outer_ = outer;
+  bevel_width_ = width;
+  Changed(Aspect::Style);
+}
+
+TGroupBox::TGroupBox(TWinControl* parent) : TWinControl(parent, ControlKind::GroupBox) {}
+
+TEdit::TEdit(TWinControl* parent, ControlKind kind) : TWinControl(parent, kind) {
+  SetTabStop(true);
+}
+
+TComboBox::TComboBox(TWinControl* parent) : TEdit(parent, ControlKind::ComboBox) {}
+
+TCheckBox::TCheckBox(TWinControl* parent) : TWinControl(parent, ControlKind::CheckBox) {
+  SetTabStop(true);
+}
+
+void TCheckBox::SetState(TCheckBoxState state) {
+  if (state == state_) return;
+  state_ = state;
+  Changed(Aspect::Value);
+}
+
+void TCheckBox::Click() {
+  SetState(Checked() ? cbUnchecked : cbChecked);
+  TWinControl::Click();
+}
+
+TRadioGroup::TRadioGroup(TWinControl* parent) : TWinControl(parent, ControlKind::RadioGroup) {
+  SetTabStop(true);
+}
+
+void TRadioGroup::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  if (item_index_ >= int(items_.size())) item_index_ = -1;
+  Changed(Aspect::Items);
+}
+
+void TRadioGroup::SetItemIndex(int index) {
+  if (index < -1 || index >= int(items_.size())) index = -1;
+  if (index == item_index_) return;
+  item_index_ = index;
+  Changed(Aspect::Value);
+}
+
+int TRadioGroup::ItemWithMnemonic(char letter) const {
+  for (std::size_t i = 0; i < items_.size(); ++i) {
+    const std::string& item = items_[i];
+    for (std::size_t c = 0; c + 1 < item.size(); ++c) {
+      if (item[c] != '&') continue;
+      if (item[c + 1] == '&') {
+        ++c;
+        continue;
+      }
+      if (std::toupper(static_cast<unsigned char>(item[c + 1])) == letter) return int(i);
+      break;
+    }
+  }
+  return -1;
+}
+
+TProgressBar::TProgressBar(TWinControl* parent) : TWinControl(parent, ControlKind::ProgressBar) {}
+
+void TProgressBar::SetRange(int min, int max) {
+  min_ = min;
+  max_ = max;
+  position_ = std::clamp(position_, min_, max_);
+  Changed(Aspect::Value);
+}
+
+void TProgressBar::SetPosition(int position) {
+  position = std::clamp(position, min_, max_);
+  if (position == position_) return;
+  position_ = position;
+  Changed(Aspect::Value);
+}
+
+}  // namespace vcl

@@ -1,0 +1,15 @@
+#include "vcl/system.h"
+
+#include "vcl/application.h"
+
+namespace vcl {
+
+namespace {
+constexpr int kDriveC = 3;
+}
+
+std::int64_t DiskSize(int drive) {
+  return drive == kDriveC ? Application->Native().SystemVolumeSize() : -1;
+}
+
+}  // namespace vcl
