@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Installs every Debian package needed to build, run and test Jestro.
+# A warm run (everything present) only asks dpkg and returns at once.
+set -euo pipefail
+
+# The one list. Add new needs to the group they belong to.
+packages=(
+  # build
+  cmake ninja-build g++ pkg-config clang-format
+  # toolkit and fonts
+  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
+  # unit and contract tests
+  libgtest-dev libgmock-dev
+  # end-to-end tests: X server, window manager, compositors, input and screenshots
+  xvfb xauth xdotool x11-utils x11-apps imagemagick openbox xcompmgr picom
+  libx11-dev libxtst-dev python3
+  # harmlessness audit
+  strace
+)
+
+missing=()
+for package in "${packages[@]}"; do
+  status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || true)
+  [[ $status == ii* ]] || missing+=("$package")
+done
+[[ ${#missing[@]} -eq 0 ]] && exit 0
+
+echo "deps.sh: installing ${missing[*]}"
+apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
+[[ $(id -u) -eq 0 ]] || apt=(sudo "${apt[@]}")
+"${apt[@]}" update </dev/null
+"${apt[@]}" install "${missing[@]}" </dev/null
