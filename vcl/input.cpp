@@ -51,6 +51,8 @@ void Tick(TTimer& timer) {
   Application->Guard([&] { timer.Tick(); });
 }
 
+void Quit() { Application->Terminate(); }
+
 void Moved(TForm& form, int left, int top) {
   form.bounds_.Left = left;
   form.bounds_.Top = top;

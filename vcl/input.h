@@ -27,6 +27,9 @@ void CloseBox(TForm& form);
 // The close command of the application's taskbar entry: goes to the main form.
 void TaskbarClose();
 void Tick(TTimer& timer);
+// The session or a signal asks the program to quit: every loop ends, modal ones
+// with mrCancel, and the program exits.
+void Quit();
 // The user (or the window manager) moved the form; the layer keeps the place.
 void Moved(TForm& form, int left, int top);
 // The native side moved the keyboard focus (a click into an edit box).
