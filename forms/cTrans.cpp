@@ -4,13 +4,7 @@ using namespace vcl;
 
 TFrmTrans* FrmTrans = nullptr;
 
-TFrmTrans::TFrmTrans(TComponent* Owner) : TForm(Owner) {
-  SetName("FrmTrans");
-  SetCaption("FrmTrans");
-  SetBorderStyle(bsNone);
-  SetWindowState(wsMaximized);
-  SetBounds(375, 126, 153, 65);
-  OnShow = Bind(this, &TFrmTrans::FormShow);
+// Cleared before the window reaches the screen, so no background is ever erased.
+void TFrmTrans::FormShow(TObject* /*Sender*/) {
+  SetBrushStyle(TBrushStyle::bsClear);
 }
-
-void TFrmTrans::FormShow(TObject* /*Sender*/) { SetBrushStyle(TBrushStyle::bsClear); }
