@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "forms/cAbout.h"
+#include "forms/cJestro.h"
+#include "forms/cMain.h"
 #include "jestro_fixture.h"
 
 using namespace vcl;
@@ -465,4 +467,29 @@ TEST_F(AboutBoxTest, ATimerThatCannotStartStopsTheHandlerMidway) {
     EXPECT_EQ(box.caption, "Format");
     EXPECT_EQ(box.text, "Not enough timers available");
   }
+}
+
+// The whole way there: Install, the imitation, its close, then About on the setup window.
+TEST_F(AboutBoxTest, OpensFromTheClosingMessageAndGivesItBackOnOk) {
+  At(1'000, [] { person::Click(*FrmMain->Button1); });
+  At(50'000, [] { person::CloseBox(*FrmFormat); });  // the 42 s script has ended
+  At(51'000, [] { person::Key(VK_RETURN); });        // About has the focus
+  At(51'001, [] {
+    ASSERT_EQ(Application->ModalForm(), AboutBox);
+    ExpectInitialState();
+    EXPECT_EQ(AboutBox->ActiveControl(), AboutBox->OKButton);
+  });
+  At(52'000, [] { person::DoubleClick(*AboutBox->ProgramIcon); });
+  At(52'100, [] { person::DoubleClick(*AboutBox->ProgramIcon); });
+  At(52'100 + 26'500, [] { ExpectFirstSlide({15, true, 279, true}); });
+  At(80'000, [] { person::Key(VK_SPACE); });
+  At(80'001, [] {
+    EXPECT_FALSE(AboutBox->Visible());
+    ExpectInitialState();
+    EXPECT_EQ(Application->ModalForm(), nullptr);
+    EXPECT_EQ(FrmMain->ActiveControl(), FrmMain->BitBtn1);
+  });
+  At(81'000, [] { person::Click(*FrmMain->Button2); });
+  RunToEnd();
+  EXPECT_EQ(Now(), 81'000);
 }
