@@ -184,40 +184,40 @@ TEST_F(JestroTest, TheSetupWindowReturnsWhereItWasMovedWithTheClosingMessage) {
   At(1000, [] { person::Click(*FrmMain->Button1); });
   At(2000, [] { person::MoveTo(*FrmMain, 10, 20); });
   At(4000, [] { EXPECT_TRUE(FrmFormat->Visible()); });
-  At(4100, [] { person::CloseBox(*FrmFormat); });
-  At(4101, [] {
+  At(46'100, [] { person::CloseBox(*FrmFormat); });
+  At(46'101, [] {
     ExpectClosingMessage();
     EXPECT_EQ(FrmMain->Left(), 10);
     EXPECT_EQ(FrmMain->Top(), 20);
     EXPECT_FALSE(FrmTrans->Visible());
     EXPECT_EQ(Application->ModalForm(), nullptr);
   });
-  At(5000, [] { person::Click(*FrmMain->Button2); });
+  At(47'000, [] { person::Click(*FrmMain->Button2); });
   RunToEnd();
-  EXPECT_EQ(Now(), 5000);
+  EXPECT_EQ(Now(), 47'000);
 }
 
 TEST_F(JestroTest, TheClosingMessageOpensTheAboutBoxAsOftenAsAsked) {
   At(1000, [] { person::Click(*FrmMain->Button1); });
-  At(4100, [] { person::CloseBox(*FrmFormat); });
-  At(5000, [] { person::Click(*FrmMain->Image1); });  // a single click does nothing
-  At(5001, [] { EXPECT_FALSE(AboutBox->Visible()); });
-  At(5100, [] { person::DoubleClick(*FrmMain->Image1); });
-  At(5101, [] {
+  At(46'100, [] { person::CloseBox(*FrmFormat); });
+  At(47'000, [] { person::Click(*FrmMain->Image1); });  // a single click does nothing
+  At(47'001, [] { EXPECT_FALSE(AboutBox->Visible()); });
+  At(47'100, [] { person::DoubleClick(*FrmMain->Image1); });
+  At(47'101, [] {
     EXPECT_TRUE(AboutBox->Visible());
     EXPECT_EQ(Application->ModalForm(), AboutBox);
     person::Click(*FrmMain->Button2);  // blocked behind the about box
   });
-  At(5200, [] { person::CloseBox(*AboutBox); });
-  At(5300, [] { person::Key(VK_RETURN); });  // About has the focus
-  At(5301, [] { EXPECT_TRUE(AboutBox->Visible()); });
-  At(5400, [] { person::CloseBox(*AboutBox); });
-  At(5500, [] { person::Click(*FrmMain->BitBtn1); });
-  At(5600, [] { person::CloseBox(*AboutBox); });
-  At(5601, [] { ExpectClosingMessage(); });
-  At(6000, [] { person::CloseBox(*FrmMain); });
+  At(47'200, [] { person::CloseBox(*AboutBox); });
+  At(47'300, [] { person::Key(VK_RETURN); });  // About has the focus
+  At(47'301, [] { EXPECT_TRUE(AboutBox->Visible()); });
+  At(47'400, [] { person::CloseBox(*AboutBox); });
+  At(47'500, [] { person::Click(*FrmMain->BitBtn1); });
+  At(47'600, [] { person::CloseBox(*AboutBox); });
+  At(47'601, [] { ExpectClosingMessage(); });
+  At(48'000, [] { person::CloseBox(*FrmMain); });
   RunToEnd();
-  EXPECT_EQ(Now(), 6000);
+  EXPECT_EQ(Now(), 48'000);
 }
 
 TEST_F(JestroTest, ATimerThatCannotStartLeavesTheWindowClosableAndInstallRetries) {

@@ -42,7 +42,7 @@ class TFont {
   std::function<void()> changed_;
 };
 
-// A bitmap, opaque, 0xAARRGGBB pixels row by row.
+// A bitmap, 0xAARRGGBB pixels row by row.
 class TPicture {
  public:
   // Reads XPM text pixel art (the lines of its C array); throws on malformed input.
