@@ -1,0 +1,81 @@
+// Push buttons and the help-kind bitmap button.
+
+#include <QPixmap>
+#include <QPushButton>
+
+#include "vcl/controls.h"
+#include "vcl/form.h"
+#include "vcl/input.h"
+#include "vcl/qt/peers.h"
+
+namespace vcl::qt {
+
+namespace {
+
+// The help glyph: a teal question mark.
+const char* const kHelpGlyph[] = {
+    "10 12 2 1",  "  c None",   ". c #008080", "   ....   ", "  ......  ",
+    " ..    .. ", " ..    .. ", "       .. ",  "      ..  ", "     ..   ",
+    "    ..    ", "    ..    ", "          ",  "    ..    ", "    ..    ",
+};
+
+class ButtonPeer : public WidgetPeer {
+ public:
+  explicit ButtonPeer(TControl& button) : WidgetPeer(button) {
+    auto* widget = new QPushButton(ParentContainer());
+    // Leaves room for the default button's black frame; Enter is the layer's anyway.
+    widget->setAutoDefault(true);
+    QObject::connect(widget, &QPushButton::clicked, [&button] { input::Click(button); });
+    Adopt(widget);
+  }
+
+ protected:
+  void SyncOwn(Aspect aspect) override {
+    auto& widget = *static_cast<QPushButton*>(Widget());
+    const TControl& button = Control();
+    switch (aspect) {
+      case Aspect::Caption:
+        widget.setText(QString::fromStdString(button.Caption()));
+        // The layer handles mnemonics; Qt's own shortcut would press the button twice.
+        widget.setShortcut(QKeySequence());
+        break;
+      case Aspect::Style:
+        if (TForm* form = button.Form()) ShowDefaultButton(*form);
+        break;
+      case Aspect::Picture:
+        if (button.Kind() != ControlKind::BitBtn) break;
+        widget.setIcon(static_cast<const TBitBtn&>(button).BitBtnKind() == bkHelp
+                           ? QIcon(QPixmap(kHelpGlyph))
+                           : QIcon());
+        break;
+      default:
+        break;
+    }
+  }
+};
+
+bool IsButton(const TControl* control) {
+  return control &&
+         (control->Kind() == ControlKind::Button || control->Kind() == ControlKind::BitBtn);
+}
+
+}  // namespace
+
+void ShowDefaultButton(const TForm& form) {
+  WidgetPeer* form_peer = PeerOf(form);
+  if (!form_peer || !form_peer->Widget()) return;
+  const TWinControl* active = form.ActiveControl();
+  for (QPushButton* widget : form_peer->Widget()->findChildren<QPushButton*>()) {
+    const TControl* control = ControlOf(widget);
+    if (!IsButton(control)) continue;
+    const bool looks_default =
+        IsButton(active) ? control == active : static_cast<const TButton*>(control)->Default();
+    widget->setDefault(looks_default);
+  }
+}
+
+std::unique_ptr<WidgetPeer> MakeButtonPeer(TControl& button) {
+  return std::make_unique<ButtonPeer>(button);
+}
+
+}  // namespace vcl::qt

@@ -1,0 +1,173 @@
+// A form's native window: frame, placement, modality and the close box.
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "vcl/application.h"
+#include "vcl/form.h"
+#include "vcl/input.h"
+#include "vcl/qt/cover.h"
+#include "vcl/qt/look.h"
+#include "vcl/qt/peers.h"
+
+namespace vcl::qt {
+
+namespace {
+
+QRect ScreenRect() {
+  return QGuiApplication::primaryScreen()->geometry();
+}
+
+bool IsCover(const TForm& form) {
+  return form.Brush().Style() == TBrushStyle::bsClear;
+}
+
+Qt::WindowFlags FlagsOf(const TForm& form) {
+  Qt::WindowFlags flags = Qt::Window;
+  switch (form.BorderStyle()) {
+    case bsNone:
+      flags |= Qt::FramelessWindowHint;
+      break;
+    case bsDialog:
+      // Only the main window gets a taskbar entry of its own.
+      flags = (&form == Application->MainForm() ? Qt::Window : Qt::Dialog) |
+              Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+              Qt::WindowCloseButtonHint;
+      break;
+    case bsSingle:
+      flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+               Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint;
+      break;
+    case bsSizeable:
+      break;
+  }
+  if (form.FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
+  return IsCover(form) ? CoverFlags(flags) : flags;
+}
+
+class FormWindow;
+
+class FormPeer : public WidgetPeer {
+ public:
+  explicit FormPeer(TForm& form);
+  TForm& Form() const { return static_cast<TForm&>(Control()); }
+  // The window reached a new place: keep the layer's Left and Top in step.
+  void Placed();
+
+ protected:
+  void SyncBounds() override;
+  void SyncVisible() override;
+  void SyncFocus() override {}
+  void SyncOwn(Aspect aspect) override;
+
+ private:
+  void SyncStyle();
+  void Center();
+  bool Maximized() const { return Form().WindowState() == wsMaximized; }
+  QWidget& Window() const { return *Widget(); }
+};
+
+class FormWindow : public QWidget {
+ public:
+  explicit FormWindow(FormPeer& peer) : QWidget(nullptr, Qt::Window), peer_(peer) {}
+
+ protected:
+  // The layer decides about every close and hides the window itself.
+  void closeEvent(QCloseEvent* event) override {
+    event->ignore();
+    input::CloseBox(peer_.Form());
+  }
+  void moveEvent(QMoveEvent*) override { peer_.Placed(); }
+
+ private:
+  FormPeer& peer_;
+};
+
+FormPeer::FormPeer(TForm& form) : WidgetPeer(form) {
+  Adopt(new FormWindow(*this));
+}
+
+void FormPeer::Placed() {
+  if (!Window().isVisible() || Maximized()) return;
+  const QPoint at = Window().pos();
+  if (at.x() != Form().Left() || at.y() != Form().Top()) input::Moved(Form(), at.x(), at.y());
+}
+
+void FormPeer::SyncBounds() {
+  if (Maximized()) {
+    Window().setGeometry(ScreenRect());
+    return;
+  }
+  Window().setFixedSize(Form().ClientWidth(), Form().ClientHeight());
+  Window().move(Form().Left(), Form().Top());
+}
+
+void FormPeer::SyncVisible() {
+  if (!Form().Visible()) {
+    Window().hide();
+    return;
+  }
+  if (Maximized()) {
+    // Without a window manager a maximised window would keep its restored size.
+    Window().setMinimumSize(0, 0);
+    Window().setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    Window().setGeometry(ScreenRect());
+    Window().setWindowState(Qt::WindowMaximized);
+  }
+  Window().show();
+}
+
+void FormPeer::SyncOwn(Aspect aspect) {
+  switch (aspect) {
+    case Aspect::Caption:
+      Window().setWindowTitle(QString::fromStdString(Form().Caption()));
+      break;
+    case Aspect::Style:
+      SyncStyle();
+      break;
+    case Aspect::Modal:
+      Window().setWindowModality(Form().Modal() ? Qt::ApplicationModal : Qt::NonModal);
+      break;
+    case Aspect::Center:
+      Center();
+      break;
+    case Aspect::Raise:
+      Window().raise();
+      if (!IsCover(Form())) Window().activateWindow();
+      break;
+    default:
+      break;
+  }
+}
+
+void FormPeer::SyncStyle() {
+  const Qt::WindowFlags flags = FlagsOf(Form());
+  if (flags != Window().windowFlags()) {
+    const bool shown = Window().isVisible();
+    Window().setWindowFlags(flags);
+    if (shown) Window().show();
+  }
+  SetCoverAttributes(Window(), IsCover(Form()));
+  QPalette palette = Window().palette();
+  palette.setColor(QPalette::Window, ToQColor(Form().Color()));
+  Window().setPalette(palette);
+}
+
+void FormPeer::Center() {
+  const QRect screen = ScreenRect();
+  // Before the first show the frame is not known yet; it is then the client area.
+  const QSize frame = Window().frameGeometry().size();
+  const QPoint at(screen.x() + (screen.width() - frame.width()) / 2,
+                  screen.y() + (screen.height() - frame.height()) / 2);
+  Window().move(at);
+  input::Moved(Form(), at.x(), at.y());
+}
+
+}  // namespace
+
+std::unique_ptr<WidgetPeer> MakeFormPeer(TControl& form) {
+  return std::make_unique<FormPeer>(static_cast<TForm&>(form));
+}
+
+}  // namespace vcl::qt

@@ -1,0 +1,112 @@
+#include "vcl/qt/look.h"
+
+#include <QApplication>
+#include <QPainter>
+#include <QPalette>
+#include <QProxyStyle>
+#include <QStyleFactory>
+#include <QStyleOptionProgressBar>
+
+namespace vcl::qt {
+
+namespace {
+
+QPalette ClassicPalette() {
+  QPalette palette;
+  const auto set = [&](QPalette::ColorRole role, QRgb rgb) { palette.setColor(role, QColor(rgb)); };
+  set(QPalette::Window, kFace);
+  set(QPalette::Button, kFace);
+  set(QPalette::Light, kLight);
+  set(QPalette::Midlight, kMidlight);
+  set(QPalette::Mid, kDark);
+  set(QPalette::Dark, kDark);
+  set(QPalette::Shadow, kShadow);
+  set(QPalette::Highlight, kHighlight);
+  set(QPalette::HighlightedText, 0xffffff);
+  set(QPalette::Base, 0xffffff);
+  set(QPalette::AlternateBase, kFace);
+  set(QPalette::Text, 0x000000);
+  set(QPalette::WindowText, 0x000000);
+  set(QPalette::ButtonText, 0x000000);
+  set(QPalette::BrightText, 0xffffff);
+  set(QPalette::ToolTipBase, 0xffffe1);
+  set(QPalette::ToolTipText, 0x000000);
+  for (QPalette::ColorRole role : {QPalette::Text, QPalette::WindowText, QPalette::ButtonText})
+    palette.setColor(QPalette::Disabled, role, QColor(kDark));
+  palette.setColor(QPalette::Disabled, QPalette::Base, QColor(kFace));
+  return palette;
+}
+
+// Navy blocks about two thirds of the inner height wide with 2-pixel gaps.
+class ChunkyProgressStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    if (element == CE_ProgressBarLabel) return;
+    const auto* bar = qstyleoption_cast<const QStyleOptionProgressBar*>(option);
+    if (element != CE_ProgressBarContents || !bar) {
+      QProxyStyle::drawControl(element, option, painter, widget);
+      return;
+    }
+    // Inside the 1-pixel sunken frame, the blocks keep a 1-pixel margin.
+    const QRect frame = widget ? widget->rect() : option->rect;
+    painter->fillRect(frame.adjusted(1, 1, -1, -1), option->palette.color(QPalette::Window));
+    const QRect inner = frame.adjusted(2, 2, -2, -2);
+    const qint64 range = qint64(bar->maximum) - bar->minimum;
+    if (range <= 0 || inner.width() <= 0) return;
+    const int filled = int(qint64(inner.width()) * (bar->progress - bar->minimum) / range);
+    const int block = std::max(1, inner.height() * 2 / 3);
+    constexpr int kGap = 2;
+    painter->save();
+    painter->setClipRect(inner);
+    for (int x = 0; x < filled; x += block + kGap)
+      painter->fillRect(inner.left() + x, inner.top(), block, inner.height(), QColor(kHighlight));
+    painter->restore();
+  }
+};
+
+}  // namespace
+
+void ApplyClassicLook(QApplication& app) {
+  QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
+  QFont::insertSubstitution("Times New Roman", "Liberation Serif");
+  QApplication::setStyle(QStyleFactory::create("Windows"));
+  QApplication::setPalette(ClassicPalette());
+  TFont standard;
+  app.setFont(ToQFont(standard));
+}
+
+QColor ToQColor(TColor color) {
+  return QColor(RedOf(color), GreenOf(color), BlueOf(color));
+}
+
+QFont ToQFont(const TFont& font) {
+  QFont qfont(QString::fromStdString(font.Name()));
+  qfont.setPixelSize(std::max(1, font.PixelHeight()));
+  qfont.setBold(font.Style().Bold);
+  qfont.setItalic(font.Style().Italic);
+  qfont.setStyleStrategy(QFont::NoAntialias);
+  return qfont;
+}
+
+QImage ToQImage(const TPicture& picture) {
+  QImage image(picture.Width(), picture.Height(), QImage::Format_ARGB32);
+  for (int y = 0; y < picture.Height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+    for (int x = 0; x < picture.Width(); ++x) line[x] = picture.Pixel(x, y);
+  }
+  return image;
+}
+
+QStyle* ProgressStyle() {
+  static QStyle* style = [] {
+    auto* proxy = new ChunkyProgressStyle(QStyleFactory::create("Windows"));
+    proxy->setParent(qApp);
+    return proxy;
+  }();
+  return style;
+}
+
+}  // namespace vcl::qt

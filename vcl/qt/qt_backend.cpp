@@ -1,0 +1,121 @@
+#include "vcl/qt/qt_backend.h"
+
+#include <sys/statvfs.h>
+
+#include <QFontMetrics>
+#include <QIcon>
+#include <QMessageBox>
+#include <QPixmap>
+
+#include "res/pictures.h"
+#include "vcl/control.h"
+#include "vcl/input.h"
+#include "vcl/qt/look.h"
+#include "vcl/qt/peers.h"
+#include "vcl/timer.h"
+
+namespace vcl::qt {
+
+namespace {
+
+// Qt keeps argc and argv for the application's lifetime; the real ones are ignored.
+int qt_argc = 1;
+char qt_program[] = "jestro";
+char* qt_argv[] = {qt_program, nullptr};
+
+std::unique_ptr<WidgetPeer> MakePeer(TControl& control) {
+  switch (control.Kind()) {
+    case ControlKind::Form:
+      return MakeFormPeer(control);
+    case ControlKind::Label:
+      return MakeLabelPeer(control);
+    case ControlKind::Button:
+    case ControlKind::BitBtn:
+      return MakeButtonPeer(control);
+    case ControlKind::Image:
+      return MakeImagePeer(control);
+    case ControlKind::Panel:
+      return MakePanelPeer(control);
+    case ControlKind::GroupBox:
+      return MakeGroupBoxPeer(control);
+    case ControlKind::Edit:
+      return MakeEditPeer(control);
+    case ControlKind::CheckBox:
+      return MakeCheckBoxPeer(control);
+    case ControlKind::ComboBox:
+      return MakeComboBoxPeer(control);
+    case ControlKind::RadioGroup:
+      return MakeRadioGroupPeer(control);
+    case ControlKind::ProgressBar:
+      return MakeProgressBarPeer(control);
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+QtPlatform::QtPlatform() {
+  QApplication::setApplicationName("Format");
+  QGuiApplication::setDesktopFileName("Format");
+  app_ = std::make_unique<QApplication>(qt_argc, qt_argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  ApplyClassicLook(*app_);
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(TPicture::FromXpm(res::Heart())))));
+  app_->installEventFilter(&input_filter_);
+}
+
+QtPlatform::~QtPlatform() {
+  timers_.clear();
+  app_->removeEventFilter(&input_filter_);
+}
+
+std::unique_ptr<Peer> QtPlatform::CreatePeer(TControl& control) {
+  std::unique_ptr<WidgetPeer> peer = MakePeer(control);
+  peer->SyncAll();
+  return peer;
+}
+
+TSize QtPlatform::TextExtent(const TFont& font, std::string_view text) {
+  const QFontMetrics metrics(ToQFont(font));
+  const QString line = QString::fromUtf8(text.data(), qsizetype(text.size()));
+  return {metrics.horizontalAdvance(line), metrics.height()};
+}
+
+bool QtPlatform::StartTimer(TTimer& timer) {
+  std::unique_ptr<QTimer>& native = timers_[&timer];
+  if (!native) {
+    native = std::make_unique<QTimer>();
+    // The coarse default drifts by up to 5% of the interval.
+    native->setTimerType(Qt::PreciseTimer);
+    QObject::connect(native.get(), &QTimer::timeout, [&timer] { input::Tick(timer); });
+  }
+  native->start(int(timer.Interval()));
+  return native->isActive();
+}
+
+void QtPlatform::StopTimer(TTimer& timer) {
+  if (auto it = timers_.find(&timer); it != timers_.end()) it->second->stop();
+}
+
+void QtPlatform::ProcessEvents() {
+  ++loop_depth_;
+  QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  // Objects Qt deletes later go only from the outermost loop, where nothing uses them.
+  if (loop_depth_ == 1) QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  --loop_depth_;
+}
+
+void QtPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, QString::fromStdString(caption),
+                  QString::fromStdString(text), QMessageBox::Ok);
+  box.setWindowModality(Qt::ApplicationModal);
+  box.exec();
+}
+
+std::int64_t QtPlatform::SystemVolumeSize() {
+  struct statvfs volume {};
+  if (statvfs("/", &volume) != 0) return -1;
+  return std::int64_t(volume.f_blocks) * std::int64_t(volume.f_frsize);
+}
+
+}  // namespace vcl::qt
