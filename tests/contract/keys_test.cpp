@@ -1,0 +1,69 @@
+// The keys the layer handles: Tab, Enter, Space, mnemonics; typing stays native.
+
+#include "tests/contract/contract_test.h"
+
+namespace contract {
+namespace {
+
+using namespace vcl;
+
+struct Stroke {
+  int key;
+  TShiftState shift = ssNone;
+};
+
+struct KeyCase {
+  const char* name;
+  std::vector<Stroke> strokes;
+  const char* pressed;  // the buttons clicked, in order
+};
+
+void PrintTo(const KeyCase& c, std::ostream* out) {
+  *out << c.name;
+}
+std::string CaseName(const ::testing::TestParamInfo<KeyCase>& c) {
+  return c.param.name;
+}
+
+class KeysTest : public ContractTest, public ::testing::WithParamInterface<KeyCase> {};
+
+// An edit box first in tab order, the default button "&Apply", then "&Go".
+TEST_P(KeysTest, PressTheRightButtonOnce) {
+  TForm* form = NewForm("Keys");
+  auto* edit = new TEdit(form);
+  edit->SetBounds(10, 10, 120, 21);
+  edit->SetTabOrder(0);
+  TButton* apply = NewButton(form, "Apply", 10, 50);
+  apply->SetCaption("&Apply");
+  apply->SetDefault(true);
+  apply->SetTabOrder(1);
+  TButton* go = NewButton(form, "Go", 100, 50);
+  go->SetCaption("&Go");
+  go->SetTabOrder(2);
+  form->Show();
+
+  std::int64_t at = 100;
+  for (const Stroke& stroke : GetParam().strokes) {
+    driver_->After(at, [this, stroke] { driver_->Key(stroke.key, stroke.shift); });
+    at += 60;
+  }
+  RunFor(at + 100);
+
+  EXPECT_EQ(log_, GetParam().pressed);
+  EXPECT_TRUE(form->Visible());
+}
+
+const KeyCase kKeyCases[] = {
+    {"EnterInAnEditPressesTheDefault", {{VK_RETURN}}, "Apply;"},
+    {"EnterPressesTheFocusedButton", {{VK_TAB}, {VK_TAB}, {VK_RETURN}}, "Go;"},
+    {"ShiftTabGoesBack", {{VK_TAB}, {VK_TAB}, {VK_TAB, ssShift}, {VK_RETURN}}, "Apply;"},
+    {"SpacePressesTheFocusedButton", {{VK_TAB}, {VK_TAB}, {VK_SPACE}}, "Go;"},
+    {"SpaceInAnEditIsTyped", {{VK_SPACE}}, ""},
+    {"AltMnemonicPressesItsButton", {{'G', ssAlt}}, "Go;"},
+    {"EscapeDoesNothing", {{VK_ESCAPE}}, ""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Keys, KeysTest, ::testing::ValuesIn(kKeyCases), CaseName);
+
+}  // namespace
+}  // namespace contract
