@@ -18,8 +18,8 @@ int main(int argc, char** argv) {
   try {
     const int size = std::stoi(argv[1]);
     if (size <= 0) throw std::invalid_argument("size must be positive");
-    const auto png = packaging::EncodePng(
-        packaging::Scaled(vcl::TPicture::FromXpm(res::Heart()), size, size));
+    const auto png =
+        packaging::EncodePng(packaging::Scaled(vcl::TPicture::FromXpm(res::Heart()), size, size));
     std::ofstream out(argv[2], std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
     if (!out.flush()) throw std::runtime_error(std::string("cannot write ") + argv[2]);

@@ -1,6 +1,7 @@
 // The contract driver of the headless backend: virtual time, exact.
 
 #include "tests/contract/driver.h"
+#include "vcl/application.h"
 #include "vcl/form.h"
 #include "vcl/headless/headless.h"
 #include "vcl/input.h"
@@ -26,7 +27,18 @@ class HeadlessDriver : public Driver {
     input::Click(target);
     input::DoubleClick(target);
   }
-  void Key(int key, TShiftState shift) override { headless::Key(key, shift); }
+  // A key the layer leaves to the native side types its letter into an edit box.
+  void Key(int key, TShiftState shift) override {
+    TForm* form = Application->ActiveForm();
+    if (!form || input::Key(*form, key, shift)) return;
+    TWinControl* focused = form->ActiveControl();
+    const bool letter = key >= 'A' && key <= 'Z';
+    if (!focused || !letter || shift.Alt || shift.Ctrl ||
+        (focused->Kind() != ControlKind::Edit && focused->Kind() != ControlKind::ComboBox))
+      return;
+    const char typed = shift.Shift ? char(key) : char(key - 'A' + 'a');
+    input::TextEdited(*focused, focused->Caption() + typed);
+  }
   void CloseBox(TForm& form) override { headless::CloseBox(form); }
 
   std::vector<SeenErrorBox> ErrorBoxes() override {

@@ -16,6 +16,7 @@ struct KeyCase {
   const char* name;
   std::vector<Stroke> strokes;
   const char* pressed;  // the buttons clicked, in order
+  const char* typed = "";  // the text of the second edit box
 };
 
 void PrintTo(const KeyCase& c, std::ostream* out) {
@@ -27,12 +28,19 @@ std::string CaseName(const ::testing::TestParamInfo<KeyCase>& c) {
 
 class KeysTest : public ContractTest, public ::testing::WithParamInterface<KeyCase> {};
 
-// An edit box first in tab order, the default button "&Apply", then "&Go".
+// In tab order: an edit box, the default button "&Apply", "&Go", a second edit
+// box and an editable combo box.
 TEST_P(KeysTest, PressTheRightButtonOnce) {
   TForm* form = NewForm("Keys");
   auto* edit = new TEdit(form);
-  edit->SetBounds(10, 10, 120, 21);
+  edit->SetBounds(10, 10, 100, 21);
   edit->SetTabOrder(0);
+  auto* second = new TEdit(form);
+  second->SetBounds(120, 10, 100, 21);
+  second->SetTabOrder(3);
+  auto* combo = new TComboBox(form);
+  combo->SetBounds(10, 85, 100, 21);
+  combo->SetTabOrder(4);
   TButton* apply = NewButton(form, "Apply", 10, 50);
   apply->SetCaption("&Apply");
   apply->SetDefault(true);
@@ -50,6 +58,7 @@ TEST_P(KeysTest, PressTheRightButtonOnce) {
   RunFor(at + 100);
 
   EXPECT_EQ(log_, GetParam().pressed);
+  EXPECT_EQ(second->Text(), GetParam().typed);
   EXPECT_TRUE(form->Visible());
 }
 
@@ -60,7 +69,11 @@ const KeyCase kKeyCases[] = {
     {"SpacePressesTheFocusedButton", {{VK_TAB}, {VK_TAB}, {VK_SPACE}}, "Go;"},
     {"SpaceInAnEditIsTyped", {{VK_SPACE}}, ""},
     {"AltMnemonicPressesItsButton", {{'G', ssAlt}}, "Go;"},
+    {"EnterInAComboBoxPressesTheDefault", {{VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_RETURN}},
+     "Apply;"},
     {"EscapeDoesNothing", {{VK_ESCAPE}}, ""},
+    {"LettersAreTypedIntoTheFocusedEdit", {{VK_TAB}, {VK_TAB}, {VK_TAB}, {'O'}, {'K'}}, "", "ok"},
+    {"LettersPressAMnemonicOutsideEdits", {{VK_TAB}, {'G'}}, "Go;"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Keys, KeysTest, ::testing::ValuesIn(kKeyCases), CaseName);
