@@ -1,0 +1,93 @@
+#include "vcl/win32/app_window.h"
+
+#include <map>
+
+#include "vcl/application.h"
+#include "vcl/input.h"
+#include "vcl/timer.h"
+#include "vcl/win32/native.h"
+
+namespace vcl::win32 {
+
+SetTimerFunction SetTimerCall = ::SetTimer;
+
+namespace {
+
+constexpr char kApplicationClass[] = "JestroApplication";
+HWND application_window = nullptr;
+bool taskbar_entry_shown = false;
+std::map<UINT_PTR, TTimer*> timers;
+UINT_PTR next_timer_id = 1;
+
+LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
+  switch (message) {
+    case WM_TIMER:
+      if (auto it = timers.find(wparam); it != timers.end()) input::Tick(*it->second);
+      return 0;
+    case WM_CLOSE:  // the taskbar entry's Close
+      input::TaskbarClose();
+      return 0;
+    case WM_ACTIVATE:
+      // A click on the taskbar entry brings the application's window up.
+      if (LOWORD(wparam) != WA_INACTIVE)
+        if (TForm* form = Application->ActiveForm())
+          if (HWND target = NativeWindow(*form)) SetActiveWindow(target);
+      return 0;
+    case WM_ENDSESSION:
+      if (wparam) input::Quit();
+      return 0;
+    default:
+      return DefWindowProcA(window, message, wparam, lparam);
+  }
+}
+
+}  // namespace
+
+HWND ApplicationWindow() {
+  return application_window;
+}
+
+void CreateApplicationWindow(HINSTANCE instance) {
+  WNDCLASSEXA window_class{};
+  window_class.cbSize = sizeof(window_class);
+  window_class.lpfnWndProc = ApplicationProc;
+  window_class.hInstance = instance;
+  window_class.hIcon = LoadIconA(instance, "MAINICON");
+  window_class.lpszClassName = kApplicationClass;
+  RegisterClassExA(&window_class);
+  // Zero-sized: only its taskbar entry is ever seen.
+  application_window =
+      CreateWindowExA(0, kApplicationClass, "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                      GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                      nullptr, nullptr, instance, nullptr);
+}
+
+void DestroyApplicationWindow() {
+  DestroyWindow(application_window);
+  application_window = nullptr;
+}
+
+void ShowTaskbarEntry() {
+  if (taskbar_entry_shown) return;
+  taskbar_entry_shown = true;
+  SetWindowTextA(application_window, Application->Title().c_str());
+  ShowWindow(application_window, SW_SHOWNA);
+}
+
+bool StartTicks(TTimer& timer) {
+  const UINT_PTR id = next_timer_id++;
+  if (SetTimerCall(application_window, id, timer.Interval(), nullptr) == 0) return false;
+  timers[id] = &timer;
+  return true;
+}
+
+void StopTicks(TTimer& timer) {
+  for (auto it = timers.begin(); it != timers.end(); ++it) {
+    if (it->second != &timer) continue;
+    KillTimer(application_window, it->first);
+    timers.erase(it);
+    return;
+  }
+}
+
+}  // namespace vcl::win32

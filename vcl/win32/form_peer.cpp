@@ -1,0 +1,195 @@
+// Top-level windows: frames, placement, stay-on-top, modality and the screen cover.
+
+#include <vector>
+
+#include "vcl/application.h"
+#include "vcl/form.h"
+#include "vcl/input.h"
+#include "vcl/win32/app_window.h"
+#include "vcl/win32/container.h"
+#include "vcl/win32/native.h"
+
+namespace vcl::win32 {
+
+namespace {
+
+struct FrameStyle {
+  DWORD style;
+  DWORD ex_style;
+};
+
+// A form with a clear brush is the screen cover: it must show what lies beneath
+// and take every click, never the focus. Alpha 1 keeps it hit-testable.
+bool IsCover(const TForm& form) {
+  return form.Brush().Style() == TBrushStyle::bsClear;
+}
+
+FrameStyle StyleOf(const TForm& form) {
+  FrameStyle frame{WS_POPUP | WS_CLIPCHILDREN, 0};
+  switch (form.BorderStyle()) {
+    case bsNone:
+      break;
+    case bsDialog:
+      frame.style |= WS_CAPTION | WS_SYSMENU;
+      frame.ex_style |= WS_EX_DLGMODALFRAME;  // no icon in the caption
+      break;
+    case bsSingle:
+      frame.style |= WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+      break;
+    case bsSizeable:
+      frame.style |= WS_OVERLAPPEDWINDOW;
+      break;
+  }
+  if (IsCover(form)) frame.ex_style |= WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+  return frame;
+}
+
+class FormPeer : public ContainerPeer {
+ public:
+  explicit FormPeer(TControl& form) : ContainerPeer(form), form_(static_cast<TForm&>(form)) {}
+
+  bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+    switch (message) {
+      case WM_CLOSE:
+        input::CloseBox(form_);
+        return true;
+      case WM_MOVE:
+        if (form_.Visible() && form_.WindowState() != wsMaximized) {
+          RECT frame;
+          GetWindowRect(Window(), &frame);
+          input::Moved(form_, frame.left, frame.top);
+        }
+        return true;
+      case WM_ACTIVATE:
+        // The layer knows which control had the focus; with none the form keeps it.
+        if (LOWORD(wparam) != WA_INACTIVE && !FocusActiveControl()) SetFocus(Window());
+        return true;
+      case WM_SETFOCUS:
+        FocusActiveControl();
+        return true;
+      default:
+        return ContainerPeer::Handle(message, wparam, lparam, result);
+    }
+  }
+
+ protected:
+  HWND Create() override {
+    const FrameStyle frame = StyleOf(form_);
+    return CreateWindowExA(frame.ex_style, kContainerClass, form_.Caption().c_str(), frame.style, 0,
+                           0, 0, 0, ParentWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
+  }
+
+  bool ClearBackground() const override { return IsCover(form_); }
+
+  void SyncBounds() override {
+    if (form_.WindowState() == wsMaximized) {
+      SetWindowPos(Window(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
+                   GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER | SWP_NOACTIVATE);
+      return;
+    }
+    const SIZE outer = OuterSize();
+    SetWindowPos(Window(), nullptr, form_.Left(), form_.Top(), outer.cx, outer.cy,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+
+  void SyncVisible() override {
+    if (!form_.Visible()) {
+      ShowWindow(Window(), SW_HIDE);
+      return;
+    }
+    ShowTaskbarEntry();
+    ShowWindow(Window(), IsCover(form_) ? SW_SHOWNA : SW_SHOW);
+  }
+
+  void SyncOwn(Aspect aspect) override {
+    switch (aspect) {
+      case Aspect::Style:
+        SyncStyle();
+        break;
+      case Aspect::Center: {
+        const SIZE outer = OuterSize();
+        input::Moved(form_, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
+                     (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2);
+        SyncBounds();
+        break;
+      }
+      case Aspect::Raise:
+        if (!IsCover(form_)) SetForegroundWindow(Window());
+        break;
+      case Aspect::Modal:
+        SyncModal();
+        break;
+      default:
+        ContainerPeer::SyncOwn(aspect);
+        break;
+    }
+  }
+
+ private:
+  SIZE OuterSize() const {
+    const FrameStyle frame = StyleOf(form_);
+    RECT rect{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+    AdjustWindowRectEx(&rect, frame.style, FALSE, frame.ex_style);
+    return {rect.right - rect.left, rect.bottom - rect.top};
+  }
+
+  void SyncStyle() {
+    const FrameStyle frame = StyleOf(form_);
+    const auto kept = DWORD(GetWindowLongPtrA(Window(), GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED);
+    SetWindowLongPtrA(Window(), GWL_STYLE, LONG_PTR(frame.style | kept));
+    SetWindowLongPtrA(Window(), GWL_EXSTYLE, LONG_PTR(frame.ex_style));
+    if (IsCover(form_)) SetLayeredWindowAttributes(Window(), 0, 1, LWA_ALPHA);
+    const HWND order = form_.FormStyle() == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
+    SetWindowPos(Window(), order, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);
+    if (form_.BorderStyle() == bsDialog) TrimWindowMenu();
+    SyncBounds();
+    InvalidateRect(Window(), nullptr, FALSE);
+  }
+
+  // A dialog frame can only be moved and closed.
+  void TrimWindowMenu() {
+    HMENU menu = GetSystemMenu(Window(), FALSE);
+    for (UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE})
+      DeleteMenu(menu, command, MF_BYCOMMAND);
+  }
+
+  // The other windows take no input while this one is shown modally; they keep
+  // their look, as they are disabled without being redrawn grey.
+  void SyncModal() {
+    if (form_.Modal()) {
+      previous_active_ = GetActiveWindow();
+      for (TForm* other : Application->Forms()) {
+        const HWND window = NativeWindow(*other);
+        if (other == &form_ || !window || !IsWindowVisible(window) || !IsWindowEnabled(window))
+          continue;
+        EnableWindow(window, FALSE);
+        disabled_.push_back(window);
+      }
+      return;
+    }
+    for (HWND window : disabled_) EnableWindow(window, TRUE);
+    disabled_.clear();
+    if (previous_active_ && IsWindowVisible(previous_active_)) SetActiveWindow(previous_active_);
+    previous_active_ = nullptr;
+  }
+
+  bool FocusActiveControl() {
+    TWinControl* active = form_.ActiveControl();
+    WindowPeer* peer = active ? PeerOf(*active) : nullptr;
+    if (peer) SetFocus(peer->FocusTarget());
+    return peer != nullptr;
+  }
+
+  TForm& form_;
+  std::vector<HWND> disabled_;
+  HWND previous_active_ = nullptr;
+};
+
+}  // namespace
+
+std::unique_ptr<WindowPeer> MakeFormPeer(TControl& form) {
+  return std::make_unique<FormPeer>(form);
+}
+
+}  // namespace vcl::win32

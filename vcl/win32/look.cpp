@@ -1,0 +1,149 @@
+#include "vcl/win32/look.h"
+
+#include <map>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace vcl::win32 {
+
+COLORREF ToColorRef(TColor color) {
+  if (color & clSystemColor) return GetSysColor(int(color & 0xFF));
+  return COLORREF(color);
+}
+
+HFONT ToFont(const TFont& font) {
+  using Key = std::tuple<std::string, int, bool, bool>;
+  static std::map<Key, HFONT> fonts;
+  const Key key{font.Name(), font.Height(), font.Style().Bold, font.Style().Italic};
+  HFONT& handle = fonts[key];
+  if (!handle) {
+    // Crisp, unsmoothed text, as the classic desktop drew it.
+    handle = CreateFontA(font.Height(), 0, 0, 0, font.Style().Bold ? FW_BOLD : FW_NORMAL,
+                         font.Style().Italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                         CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
+                         font.Name().c_str());
+  }
+  return handle;
+}
+
+HBRUSH SolidBrush(COLORREF color) {
+  static std::map<COLORREF, HBRUSH> brushes;
+  HBRUSH& brush = brushes[color];
+  if (!brush) brush = CreateSolidBrush(color);
+  return brush;
+}
+
+namespace {
+RECT RectOf(const TControl& control) {
+  return {control.Left(), control.Top(), control.Left() + control.Width(),
+          control.Top() + control.Height()};
+}
+
+UINT AlignmentFlags(TAlignment alignment) {
+  switch (alignment) {
+    case taCenter:
+      return DT_CENTER;
+    case taRightJustify:
+      return DT_RIGHT;
+    case taLeftJustify:
+      break;
+  }
+  return DT_LEFT;
+}
+
+void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF color) {
+  HPEN pen = CreatePen(PS_SOLID, 1, color);
+  HGDIOBJ old = SelectObject(dc, pen);
+  MoveToEx(dc, x0, y0, nullptr);
+  LineTo(dc, x1, y1);
+  SelectObject(dc, old);
+  DeleteObject(pen);
+}
+}  // namespace
+
+void DrawLabel(HDC dc, const TLabel& label, COLORREF back) {
+  RECT rect = RectOf(label);
+  if (!label.Transparent()) FillRect(dc, &rect, SolidBrush(back));
+  HGDIOBJ old = SelectObject(dc, ToFont(label.Font()));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ToColorRef(label.Font().Color()));
+  // "&" underlines the next letter and "&&" shows one, as in every native caption.
+  UINT flags = AlignmentFlags(label.Alignment()) | DT_EXPANDTABS;
+  if (label.WordWrap()) flags |= DT_WORDBREAK;
+  DrawTextA(dc, label.Caption().c_str(), -1, &rect, flags);
+  SelectObject(dc, old);
+}
+
+void DrawImage(HDC dc, const TImage& image, COLORREF back) {
+  const TPicture& picture = image.Picture();
+  if (picture.Empty()) return;
+  std::vector<std::uint32_t> pixels(picture.Pixels());
+  const std::uint32_t backdrop = GetRValue(back) << 16 | GetGValue(back) << 8 | GetBValue(back);
+  for (std::uint32_t& pixel : pixels)
+    if ((pixel >> 24) == 0) pixel = backdrop;
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof(info.bmiHeader);
+  info.bmiHeader.biWidth = picture.Width();
+  info.bmiHeader.biHeight = -picture.Height();  // top row first
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  const int width = image.Stretch() ? image.Width() : picture.Width();
+  const int height = image.Stretch() ? image.Height() : picture.Height();
+  // Pixel art stays blocky when stretched.
+  SetStretchBltMode(dc, COLORONCOLOR);
+  StretchDIBits(dc, image.Left(), image.Top(), width, height, 0, 0, picture.Width(),
+                picture.Height(), pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
+}
+
+void DrawBevel(HDC dc, RECT& rect, TBevelCut cut, int width) {
+  if (cut == bvNone) return;
+  const COLORREF light = GetSysColor(COLOR_BTNHIGHLIGHT);
+  const COLORREF dark = GetSysColor(COLOR_BTNSHADOW);
+  const COLORREF top_left = cut == bvRaised ? light : dark;
+  const COLORREF bottom_right = cut == bvRaised ? dark : light;
+  for (int i = 0; i < width; ++i) {
+    Line(dc, rect.left, rect.bottom - 1, rect.left, rect.top, top_left);
+    Line(dc, rect.left, rect.top, rect.right, rect.top, top_left);
+    Line(dc, rect.right - 1, rect.top + 1, rect.right - 1, rect.bottom, bottom_right);
+    Line(dc, rect.left, rect.bottom - 1, rect.right - 1, rect.bottom - 1, bottom_right);
+    InflateRect(&rect, -1, -1);
+  }
+}
+
+void DrawGroupFrame(HDC dc, const RECT& rect, const TControl& box, COLORREF back) {
+  HGDIOBJ old = SelectObject(dc, ToFont(box.Font()));
+  TEXTMETRICA metrics;
+  GetTextMetricsA(dc, &metrics);
+  RECT frame = rect;
+  frame.top += metrics.tmHeight / 2;
+  DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
+  const std::string& caption = box.Caption();
+  if (!caption.empty()) {
+    RECT text{8, 0, 0, metrics.tmHeight};
+    DrawTextA(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE);
+    RECT gap = text;
+    gap.left -= 1;
+    gap.right += 1;
+    FillRect(dc, &gap, SolidBrush(back));
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, ToColorRef(box.EffectivelyEnabled() ? box.Font().Color() : clGray));
+    DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE);
+  }
+  SelectObject(dc, old);
+}
+
+void DrawHelpGlyph(HDC dc, int x, int y, bool enabled) {
+  static const char* const kQuestionMark[kHelpGlyphHeight] = {
+      "...######...", "..##....##..", "..##....##..", "........##..", ".......##...",
+      "......##....", ".....##.....", ".....##.....", ".....##.....", "............",
+      ".....##.....", ".....##.....", "............", "............",
+  };
+  const COLORREF ink = enabled ? RGB(0, 128, 128) : GetSysColor(COLOR_GRAYTEXT);
+  for (int row = 0; row < kHelpGlyphHeight; ++row)
+    for (int column = 0; column < kHelpGlyphWidth; ++column)
+      if (kQuestionMark[row][column] == '#') SetPixel(dc, x + column, y + row, ink);
+}
+
+}  // namespace vcl::win32
