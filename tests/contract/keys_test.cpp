@@ -15,7 +15,7 @@ struct Stroke {
 struct KeyCase {
   const char* name;
   std::vector<Stroke> strokes;
-  const char* pressed;  // the buttons clicked, in order
+  const char* pressed;     // the buttons clicked, in order
   const char* typed = "";  // the text of the second edit box
 };
 
@@ -69,7 +69,8 @@ const KeyCase kKeyCases[] = {
     {"SpacePressesTheFocusedButton", {{VK_TAB}, {VK_TAB}, {VK_SPACE}}, "Go;"},
     {"SpaceInAnEditIsTyped", {{VK_SPACE}}, ""},
     {"AltMnemonicPressesItsButton", {{'G', ssAlt}}, "Go;"},
-    {"EnterInAComboBoxPressesTheDefault", {{VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_RETURN}},
+    {"EnterInAComboBoxPressesTheDefault",
+     {{VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_RETURN}},
      "Apply;"},
     {"EscapeDoesNothing", {{VK_ESCAPE}}, ""},
     {"LettersAreTypedIntoTheFocusedEdit", {{VK_TAB}, {VK_TAB}, {VK_TAB}, {'O'}, {'K'}}, "", "ok"},
