@@ -1,0 +1,101 @@
+// What only the Qt side shows: frames, placement, the screen cover and native
+// modality, checked on the native windows.
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include "tests/contract/contract_test.h"
+#include "vcl/qt/native.h"
+
+namespace contract {
+namespace {
+
+using namespace vcl;
+
+QRect Screen() {
+  return QGuiApplication::primaryScreen()->geometry();
+}
+
+using WindowTest = ContractTest;
+
+TEST_F(WindowTest, ADialogFrameHasACloseBoxAndNoSizingAtItsDesignedPlace) {
+  TForm* form = NewForm("Format - [C:]");
+  form->SetFormStyle(fsStayOnTop);
+  form->SetBounds(73, 25, 334, 327);
+  form->Show();
+  RunFor(50);
+
+  ASSERT_NE(qt::NativeWidget(*form), nullptr);
+  QWidget& window = *qt::NativeWidget(*form);
+  EXPECT_EQ(window.windowTitle(), "Format - [C:]");
+  EXPECT_EQ(window.size(), QSize(334, 327));
+  EXPECT_EQ(window.minimumSize(), window.maximumSize());
+  EXPECT_EQ(window.pos(), QPoint(73, 25));
+  const Qt::WindowFlags flags = window.windowFlags();
+  EXPECT_TRUE(flags.testFlag(Qt::WindowCloseButtonHint));
+  EXPECT_TRUE(flags.testFlag(Qt::WindowStaysOnTopHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMinimizeButtonHint));
+  EXPECT_FALSE(flags.testFlag(Qt::WindowMaximizeButtonHint));
+}
+
+TEST_F(WindowTest, AScreenCentredFormIsCentredAndKeepsItsPlaceWhenShownAgain) {
+  TForm* form = NewForm("Setup");
+  form->SetClientSize(365, 93);
+  form->SetPosition(poScreenCenter);
+  form->Show();
+  RunFor(50);
+  const QPoint centre(Screen().x() + (Screen().width() - 365) / 2,
+                      Screen().y() + (Screen().height() - 93) / 2);
+  ASSERT_NE(qt::NativeWidget(*form), nullptr);
+  EXPECT_EQ(qt::NativeWidget(*form)->pos(), centre);
+  EXPECT_EQ(QPoint(form->Left(), form->Top()), centre);
+
+  form->Hide();
+  form->SetLeft(10);
+  form->Show();
+  RunFor(50);
+  EXPECT_EQ(qt::NativeWidget(*form)->pos(), QPoint(10, centre.y())) << "centred again";
+}
+
+TEST_F(WindowTest, AClearBrushedMaximisedFormCoversTheScreenWithoutTakingTheFocus) {
+  NewForm("Main")->Show();
+  TForm* cover = NewForm("FrmTrans");
+  cover->SetBorderStyle(bsNone);
+  cover->SetWindowState(wsMaximized);
+  cover->OnShow = [cover](TObject*) { cover->SetBrushStyle(TBrushStyle::bsClear); };
+  cover->Show();
+  RunFor(50);
+
+  ASSERT_NE(qt::NativeWidget(*cover), nullptr);
+  QWidget& window = *qt::NativeWidget(*cover);
+  EXPECT_EQ(window.geometry(), Screen());
+  EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+  EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
+  EXPECT_FALSE(window.autoFillBackground());
+}
+
+TEST_F(WindowTest, AModalShowBlocksTheOtherWindowsNativelyWithoutGreyingThem) {
+  TForm* main = NewForm("Main");
+  main->Show();
+  TForm* dialog = NewForm("Dialog");
+  bool blocking = false;
+  bool main_greyed = true;
+  driver_->After(100, [&] {
+    blocking = QApplication::activeModalWidget() == qt::NativeWidget(*dialog);
+    main_greyed = !qt::NativeWidget(*main)->isEnabled();
+    dialog->SetModalResult(mrOk);
+  });
+
+  dialog->ShowModal();
+
+  EXPECT_TRUE(blocking);
+  EXPECT_FALSE(main_greyed);
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+}  // namespace
+}  // namespace contract
