@@ -1,0 +1,89 @@
+"""Test case base: its own X server per test, named steps, waits with timeouts, and a
+screenshot kept under the build directory when a step fails."""
+
+import contextlib
+import os
+import re
+import shutil
+import time
+import unittest
+from pathlib import Path
+
+from .x11 import XServer
+
+HERE = Path(__file__).resolve().parent.parent
+ARTIFACTS = Path(os.environ.get("JESTRO_E2E_ARTIFACTS", "/tmp/jestro-e2e"))
+POLL_S = 0.05
+
+
+class XTestCase(unittest.TestCase):
+    window_manager = False  # openbox, with tests/e2e/openbox-rc.xml
+    compositor = None  # "xcompmgr" or "picom"
+
+    def setUp(self):
+        name = re.sub(r"[^\w.-]+", "_", self.id().split(".", 1)[-1])
+        self.artifacts = ARTIFACTS / name
+        shutil.rmtree(self.artifacts, ignore_errors=True)
+        self.artifacts.mkdir(parents=True)
+        self._t0 = time.monotonic()
+        self._shots = 0
+        with self.step("start Xvfb"):
+            self.x = XServer(self.artifacts).start()
+            self.addCleanup(self.x.stop)
+            self.x.move_pointer(0, 0)
+        if self.window_manager:
+            with self.step("start openbox"):
+                self.x.spawn("openbox", ["openbox", "--config-file", str(HERE / "openbox-rc.xml")])
+                self.wait_until(self._window_manager_ready, 10, "openbox manages the screen")
+        if self.compositor:
+            with self.step(f"start {self.compositor}"):
+                compositor = self.x.spawn(self.compositor, [self.compositor])
+                time.sleep(0.5)
+                self.assertIsNone(compositor.poll(), f"{self.compositor} exited at once")
+
+    def _window_manager_ready(self):
+        out = self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
+        return "window id" in out
+
+    def log(self, message):
+        print(f"[{time.monotonic() - self._t0:7.2f} s] {message}", flush=True)
+
+    @contextlib.contextmanager
+    def step(self, description):
+        """Names what the test does now; a failure inside says which step it was and keeps
+        a screenshot of the whole screen."""
+        self.log(description)
+        try:
+            yield
+        except Exception as error:
+            shot = self.screenshot("failed")
+            raise AssertionError(f"step failed: {description}\n  {error}\n"
+                                 f"  screenshot: {shot}") from error
+
+    def screenshot(self, label):
+        self._shots += 1
+        slug = re.sub(r"[^\w-]+", "_", label)
+        path = self.artifacts / f"{self._shots:02d}-{slug}.png"
+        try:
+            return self.x.screenshot(path)
+        except Exception as error:  # the X server may be the thing that failed
+            return f"(none: {error})"
+
+    def wait_until(self, predicate, timeout_s, what):
+        """The first truthy value of predicate(), polled until `timeout_s` has passed."""
+        deadline = time.monotonic() + timeout_s
+        while True:
+            value = predicate()
+            if value:
+                return value
+            if time.monotonic() >= deadline:
+                raise AssertionError(f"not within {timeout_s} s: {what}")
+            time.sleep(POLL_S)
+
+    def stays(self, predicate, duration_s, what):
+        """Fails as soon as predicate() is false during the next `duration_s`."""
+        deadline = time.monotonic() + duration_s
+        while time.monotonic() < deadline:
+            if not predicate():
+                raise AssertionError(f"no longer true: {what}")
+            time.sleep(POLL_S)

@@ -1,0 +1,75 @@
+"""A whole run of the program as a user makes it, checked step by step: Install, the
+countdown with its refused closes, the format dialog, the return of the setup window, Close."""
+
+import time
+
+from .jestro import FORMAT, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, JestroCase
+
+# The countdown is three 1000 ms ticks; end to end it only has to be about that.
+COUNTDOWN_S = (2.5, 6.0)
+# How long the format dialog may refuse to close before the test gives up.
+FORMAT_REFUSES_UP_TO_S = 60
+# "At once", generously: a sanitized build's start-up and exit count too.
+AT_ONCE_S = 3
+# How long a refused close is watched for a change.
+WATCH_S = 0.3
+
+
+class WholeRun(JestroCase):
+    """Needs a window manager for the close box, Alt+F4 and the title-bar drag."""
+
+    window_manager = True
+
+    def press_install(self, setup, how):
+        if how == "click":
+            self.x.click_client(setup, *SETUP_BUTTON1)
+        else:
+            self.focus(setup)
+            self.x.key(how)
+        return time.monotonic()
+
+    def countdown(self, how="click", move_by=None, **start):
+        """Install pressed `how`; checks the countdown state; returns the place where the
+        setup window stood when it was hidden. `start` goes to jestro()."""
+        with self.step(f"Install pressed ({how})"):
+            self.jestro(**start)
+            setup = self.window(SETUP)
+            pressed = self.press_install(setup, how)
+        with self.step("Cancel is disabled: a click on it changes nothing"):
+            self.x.click_client(setup, *SETUP_BUTTON2)
+            self.stays(lambda: self.running_with(SETUP), WATCH_S, "Setup shown, program running")
+            self.screenshot("countdown")
+        for refused in ("close box", "alt+F4"):
+            with self.step(f"{refused} changes nothing"):
+                self.request_close(setup, refused)
+                self.stays(lambda: self.running_with(SETUP), WATCH_S,
+                           "Setup shown, program running")
+        if move_by:
+            with self.step(f"the window is dragged by its title bar by {move_by}"):
+                start = self.x.client_rect(setup)
+                title = (start.x + 60, start.y - 8)
+                self.x.drag(title, (title[0] + move_by[0], title[1] + move_by[1]))
+                self.wait_until(lambda: self.x.client_rect(setup).x == start.x + move_by[0], 2,
+                                "the window follows the drag")
+        place = self.x.client_rect(setup)
+        with self.step(f'after {COUNTDOWN_S[0]}-{COUNTDOWN_S[1]} s, "Setup" is hidden and '
+                       f'"{FORMAT}" shown'):
+            self.wait_until(lambda: not self.shown(SETUP) and self.shown(FORMAT),
+                            COUNTDOWN_S[1] + 2, "the format dialog instead of the setup window")
+            elapsed = time.monotonic() - pressed
+            self.log(f"countdown took {elapsed:.2f} s")
+            self.assertGreaterEqual(elapsed, COUNTDOWN_S[0])
+            self.assertLessEqual(elapsed, COUNTDOWN_S[1])
+            self.screenshot("format")
+        return place
+
+    def finish(self, place):
+        with self.step("the format dialog is closed once it accepts Close"):
+            self.close_when_accepted(FORMAT, "close box", FORMAT_REFUSES_UP_TO_S)
+        with self.step('"Setup" returns where it was'):
+            setup = self.window(SETUP)
+            self.assertEqual(self.x.client_rect(setup), place)
+            self.screenshot("closing message")
+        with self.step("Close ends the process with exit code 0"):
+            self.x.click_client(setup, *SETUP_BUTTON2)
+            self.assertEqual(self.exit_code(AT_ONCE_S), 0)
