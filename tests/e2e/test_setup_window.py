@@ -6,7 +6,7 @@ import subprocess
 import unittest
 
 from harness.case import ARTIFACTS
-from harness.jestro import SETUP, SETUP_BUTTON2, SETUP_CLIENT_SIZE, JestroCase
+from harness.jestro import FORMAT_BUTTON2, SETUP, SETUP_BUTTON2, SETUP_CLIENT_SIZE, JestroCase
 from harness.program import throwaway_env
 from harness.whole_run import AT_ONCE_S, WholeRun
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH
@@ -78,7 +78,7 @@ class CountdownAndRun(WholeRun):
         self.finish(self.countdown("click"))
 
     def test_setup_moved_during_the_countdown_returns_where_it_was_moved(self):
-        self.finish(self.countdown("click", move_by=(-150, 120)))
+        self.finish(self.countdown("click", move_by=(-150, 120)), close_how=FORMAT_BUTTON2)
 
 
 class CountdownAndRunComposited(WholeRun):
@@ -87,6 +87,15 @@ class CountdownAndRunComposited(WholeRun):
     compositor = "xcompmgr"
     test_whole_run_returns_to_the_same_place_and_close_ends_it = (
         CountdownAndRun.test_whole_run_returns_to_the_same_place_and_close_ends_it)
+
+
+class CountdownAndRunBare(WholeRun):
+    """No window manager: the program places, shows and hides its windows by itself."""
+
+    window_manager = False
+
+    def test_whole_run_by_the_buttons_alone(self):
+        self.finish(self.countdown("click"), close_how=FORMAT_BUTTON2)
 
 
 class NoDisplay(unittest.TestCase):

@@ -3,12 +3,13 @@ countdown with its refused closes, the format dialog, the return of the setup wi
 
 import time
 
-from .jestro import FORMAT, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, JestroCase
+from .jestro import FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, JestroCase
 
 # The countdown is three 1000 ms ticks; end to end it only has to be about that.
 COUNTDOWN_S = (2.5, 6.0)
-# How long the format dialog may refuse to close before the test gives up.
-FORMAT_REFUSES_UP_TO_S = 60
+# The format dialog refuses to close for its 42 s run; it must not give in much earlier,
+# and the test gives up waiting after the second figure.
+FORMAT_REFUSES_S = (40.0, 60.0)
 # "At once", generously: a sanitized build's start-up and exit count too.
 AT_ONCE_S = 3
 # How long a refused close is watched for a change.
@@ -16,7 +17,8 @@ WATCH_S = 0.3
 
 
 class WholeRun(JestroCase):
-    """Needs a window manager for the close box, Alt+F4 and the title-bar drag."""
+    """With a window manager the close box, Alt+F4 and title-bar drags are tried too;
+    without one only the program's own buttons can close anything."""
 
     window_manager = True
 
@@ -29,8 +31,8 @@ class WholeRun(JestroCase):
         return time.monotonic()
 
     def countdown(self, how="click", move_by=None, **start):
-        """Install pressed `how`; checks the countdown state; returns the place where the
-        setup window stood when it was hidden. `start` goes to jestro()."""
+        """Install pressed `how`, the countdown checked, the format dialog reached. Returns
+        where the setup window stood when it was hidden. `start` goes to jestro()."""
         with self.step(f"Install pressed ({how})"):
             self.jestro(**start)
             setup = self.window(SETUP)
@@ -39,33 +41,39 @@ class WholeRun(JestroCase):
             self.x.click_client(setup, *SETUP_BUTTON2)
             self.stays(lambda: self.running_with(SETUP), WATCH_S, "Setup shown, program running")
             self.screenshot("countdown")
-        for refused in ("close box", "alt+F4"):
+        for refused in ("close box", "alt+F4") if self.window_manager else ():
             with self.step(f"{refused} changes nothing"):
                 self.request_close(setup, refused)
                 self.stays(lambda: self.running_with(SETUP), WATCH_S,
                            "Setup shown, program running")
         if move_by:
             with self.step(f"the window is dragged by its title bar by {move_by}"):
-                start = self.x.client_rect(setup)
-                title = (start.x + 60, start.y - 8)
+                before = self.x.client_rect(setup)
+                title = (before.x + 60, before.y - 8)
                 self.x.drag(title, (title[0] + move_by[0], title[1] + move_by[1]))
-                self.wait_until(lambda: self.x.client_rect(setup).x == start.x + move_by[0], 2,
+                self.wait_until(lambda: self.x.client_rect(setup).x == before.x + move_by[0], 2,
                                 "the window follows the drag")
         place = self.x.client_rect(setup)
         with self.step(f'after {COUNTDOWN_S[0]}-{COUNTDOWN_S[1]} s, "Setup" is hidden and '
                        f'"{FORMAT}" shown'):
             self.wait_until(lambda: not self.shown(SETUP) and self.shown(FORMAT),
                             COUNTDOWN_S[1] + 2, "the format dialog instead of the setup window")
-            elapsed = time.monotonic() - pressed
+            self.format_shown = time.monotonic()
+            elapsed = self.format_shown - pressed
             self.log(f"countdown took {elapsed:.2f} s")
             self.assertGreaterEqual(elapsed, COUNTDOWN_S[0])
             self.assertLessEqual(elapsed, COUNTDOWN_S[1])
             self.screenshot("format")
         return place
 
-    def finish(self, place):
-        with self.step("the format dialog is closed once it accepts Close"):
-            self.close_when_accepted(FORMAT, "close box", FORMAT_REFUSES_UP_TO_S)
+    def finish(self, place, close_how="close box"):
+        """The format dialog closed once it accepts (by `close_how`), then the closing
+        message at `place`, then Close."""
+        with self.step(f"the format dialog is closed ({close_how}) once it accepts"):
+            accepted = self.close_when_accepted(FORMAT, close_how, FORMAT_REFUSES_S[1])
+            refused_for = accepted - self.format_shown
+            self.log(f"the format dialog refused to close for {refused_for:.1f} s")
+            self.assertGreaterEqual(refused_for, FORMAT_REFUSES_S[0])
         with self.step('"Setup" returns where it was'):
             setup = self.window(SETUP)
             self.assertEqual(self.x.client_rect(setup), place)
