@@ -6,7 +6,8 @@ import subprocess
 import unittest
 
 from harness.case import ARTIFACTS
-from harness.jestro import FORMAT_BUTTON2, SETUP, SETUP_BUTTON2, SETUP_CLIENT_SIZE, JestroCase
+from harness.jestro import (FORMAT_BUTTON2, RED, SETUP, SETUP_BUTTON2, SETUP_CLIENT_SIZE,
+                            JestroCase)
 from harness.program import throwaway_env
 from harness.whole_run import AT_ONCE_S, WholeRun
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH
@@ -32,7 +33,8 @@ class OfferBare(JestroCase):
             for axis, screen in ((0, SCREEN_WIDTH), (1, SCREEN_HEIGHT)):
                 self.assertAlmostEqual(outer.centre[axis], screen / 2, delta=slack[axis],
                                        msg=f"frame {outer}, client {client}")
-            self.screenshot("offer")
+        with self.step("no red before Install"):
+            self.assertNotIn(RED, self.colours_shown(setup, "offer"))
 
     def test_cancel_ends_at_once_with_exit_code_0(self):
         with self.step("Cancel is clicked"):

@@ -6,6 +6,7 @@ import time
 
 from .case import XTestCase
 from .program import Program, throwaway_env
+from .x11 import Rect
 
 SETUP = "Setup"
 FORMAT = "Format - [C:]"
@@ -14,6 +15,8 @@ SETUP_CLIENT_SIZE = (365, 93)
 SETUP_BUTTON1 = (272 + 37, 16 + 12)  # Install, later hidden under About
 SETUP_BUTTON2 = (272 + 37, 56 + 12)  # Cancel, later Close
 FORMAT_BUTTON2 = (248 + 37, 56 + 12)  # Cancel during the run, Close after it
+SETUP_IMAGE1 = Rect(112, 8, 33, 33)  # the smiley of the closing message
+RED, YELLOW = "#ff0000", "#ffff00"
 
 
 class JestroCase(XTestCase):
@@ -50,6 +53,14 @@ class JestroCase(XTestCase):
 
     def shown(self, title):
         return bool(self.x.visible_windows(title))
+
+    def colours_shown(self, window, label, part=None):
+        """Pixel counts per colour of the window's client area (or `part` of it), from a
+        screenshot kept under `label`."""
+        client = self.x.client_rect(window)
+        part = part or Rect(0, 0, client.width, client.height)
+        return self.x.colours(self.screenshot(label),
+                              Rect(client.x + part.x, client.y + part.y, part.width, part.height))
 
     def running_with(self, title):
         return self.program.running() and self.shown(title)

@@ -3,7 +3,8 @@ countdown with its refused closes, the format dialog, the return of the setup wi
 
 import time
 
-from .jestro import FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, JestroCase
+from .jestro import (FORMAT, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1, YELLOW,
+                     JestroCase)
 
 # The countdown is three 1000 ms ticks; end to end it only has to be about that.
 COUNTDOWN_S = (2.5, 6.0)
@@ -37,10 +38,12 @@ class WholeRun(JestroCase):
             self.jestro(**start)
             setup = self.window(SETUP)
             pressed = self.press_install(setup, how)
+        with self.step("the red warning shows"):
+            self.wait_until(lambda: self.colours_shown(setup, "countdown").get(RED, 0) > 300, 2,
+                            "hundreds of red pixels in the setup window")
         with self.step("Cancel is disabled: a click on it changes nothing"):
             self.x.click_client(setup, *SETUP_BUTTON2)
             self.stays(lambda: self.running_with(SETUP), WATCH_S, "Setup shown, program running")
-            self.screenshot("countdown")
         for refused in ("close box", "alt+F4") if self.window_manager else ():
             with self.step(f"{refused} changes nothing"):
                 self.request_close(setup, refused)
@@ -77,7 +80,9 @@ class WholeRun(JestroCase):
         with self.step('"Setup" returns where it was'):
             setup = self.window(SETUP)
             self.assertEqual(self.x.client_rect(setup), place)
-            self.screenshot("closing message")
+        with self.step("the closing message shows the smiley"):
+            smiley = self.colours_shown(setup, "closing message", SETUP_IMAGE1)
+            self.assertGreater(smiley.get(YELLOW, 0), 100, smiley)
         with self.step("Close ends the process with exit code 0"):
             self.x.click_client(setup, *SETUP_BUTTON2)
             self.assertEqual(self.exit_code(AT_ONCE_S), 0)
