@@ -21,6 +21,7 @@ class OfferBare(JestroCase):
             self.jestro()
             setup = self.window(SETUP)
             self.assertEqual(self.x.visible_titles(), [SETUP])
+            self.assertEqual(self.x.visible_windows_of(self.program.pid), [setup])
             client = self.x.client_rect(setup)
             self.assertEqual((client.width, client.height), SETUP_CLIENT_SIZE)
         with self.step("centred on the screen"):

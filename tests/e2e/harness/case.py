@@ -79,11 +79,3 @@ class XTestCase(unittest.TestCase):
             if time.monotonic() >= deadline:
                 raise AssertionError(f"not within {timeout_s} s: {what}")
             time.sleep(POLL_S)
-
-    def stays(self, predicate, duration_s, what):
-        """Fails as soon as predicate() is false during the next `duration_s`."""
-        deadline = time.monotonic() + duration_s
-        while time.monotonic() < deadline:
-            if not predicate():
-                raise AssertionError(f"no longer true: {what}")
-            time.sleep(POLL_S)

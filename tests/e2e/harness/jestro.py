@@ -4,7 +4,7 @@ area, close requests the ways a user makes them, and its exit."""
 import os
 import time
 
-from .case import XTestCase
+from .case import POLL_S, XTestCase
 from .program import Program, throwaway_env
 from .x11 import Rect
 
@@ -62,8 +62,15 @@ class JestroCase(XTestCase):
         return self.x.colours(self.screenshot(label),
                               Rect(client.x + part.x, client.y + part.y, part.width, part.height))
 
-    def running_with(self, title):
-        return self.program.running() and self.shown(title)
+    def still_shown(self, title, duration_s):
+        """Fails as soon as, within `duration_s`, the program ends or `title` is hidden."""
+        deadline = time.monotonic() + duration_s
+        while time.monotonic() < deadline:
+            if not self.program.running():
+                raise AssertionError(f"the program ended (exit code {self.program.exit_code()})")
+            if not self.shown(title):
+                raise AssertionError(f'"{title}" is no longer shown')
+            time.sleep(POLL_S)
 
     # -- acting -------------------------------------------------------------------------
 
@@ -96,7 +103,7 @@ class JestroCase(XTestCase):
             while time.monotonic() < gone_by:
                 if not self.shown(title):
                     return attempt
-                time.sleep(0.05)
+                time.sleep(POLL_S)
         raise AssertionError(f'"{title}" refused every close ({how}) for {timeout_s} s')
 
     def exit_code(self, timeout_s):

@@ -43,12 +43,11 @@ class WholeRun(JestroCase):
                             "hundreds of red pixels in the setup window")
         with self.step("Cancel is disabled: a click on it changes nothing"):
             self.x.click_client(setup, *SETUP_BUTTON2)
-            self.stays(lambda: self.running_with(SETUP), WATCH_S, "Setup shown, program running")
+            self.still_shown(SETUP, WATCH_S)
         for refused in ("close box", "alt+F4") if self.window_manager else ():
             with self.step(f"{refused} changes nothing"):
                 self.request_close(setup, refused)
-                self.stays(lambda: self.running_with(SETUP), WATCH_S,
-                           "Setup shown, program running")
+                self.still_shown(SETUP, WATCH_S)
         if move_by:
             with self.step(f"the window is dragged by its title bar by {move_by}"):
                 before = self.x.client_rect(setup)

@@ -111,6 +111,11 @@ class XServer:
                           "^" + re.escape(title) + "$", check=False)
         return [int(line) for line in result.stdout.split()]
 
+    def visible_windows_of(self, pid):
+        """Ids of viewable windows that name `pid` as their owner (_NET_WM_PID)."""
+        result = self.run("xdotool", "search", "--onlyvisible", "--pid", str(pid), check=False)
+        return [int(line) for line in result.stdout.split()]
+
     def visible_titles(self):
         """Titles of every viewable window that has one (window manager frames have none)."""
         result = self.run("xdotool", "search", "--onlyvisible", "--name", ".", check=False)
