@@ -1,8 +1,20 @@
 """The program under test, started like a user would, in a throw-away environment."""
 
+import contextlib
+import ctypes
 import os
+import signal
 import subprocess
 from pathlib import Path
+
+PR_SET_PDEATHSIG = 1
+_libc = ctypes.CDLL(None, use_errno=True)
+
+
+def die_with_parent():
+    """For preexec_fn: the child is killed when the test process dies, even if ctest kills
+    it on a timeout, so no X server or program outlives its test."""
+    _libc.prctl(PR_SET_PDEATHSIG, signal.SIGKILL)
 
 # Sanitizer settings pass through so a sanitized build reports into the test log.
 PASSED_THROUGH = ("PATH", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS")
@@ -35,8 +47,10 @@ class Program:
 
     def start(self):
         with open(self.stdout_path, "wb") as out, open(self.stderr_path, "wb") as err:
+            # Its own process group: stop() then also ends what a prefix such as strace runs.
             self.process = subprocess.Popen(self.argv, env=self.env, stdin=subprocess.DEVNULL,
-                                            stdout=out, stderr=err)
+                                            stdout=out, stderr=err, start_new_session=True,
+                                            preexec_fn=die_with_parent)
         return self
 
     @property
@@ -58,7 +72,8 @@ class Program:
 
     def stop(self):
         if self.running():
-            self.process.kill()
+            with contextlib.suppress(ProcessLookupError):  # it may just have ended
+                os.killpg(self.process.pid, signal.SIGKILL)
             self.process.wait()
 
     def output(self):

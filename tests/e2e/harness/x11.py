@@ -9,6 +9,8 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
+from .program import die_with_parent
+
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 TOOL_TIMEOUT_S = 15
 
@@ -49,7 +51,8 @@ class XServer:
             xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
                  f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-noreset", "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
+                preexec_fn=die_with_parent)
         os.close(write_end)
         self._processes.append(xvfb)
         number = b""
@@ -78,7 +81,7 @@ class XServer:
         """Starts a helper client (window manager, compositor) that lives as long as the server."""
         with open(self.log_dir / f"{name}.log", "wb") as log:
             process = subprocess.Popen(argv, env=self.env(), stdin=subprocess.DEVNULL,
-                                       stdout=log, stderr=log)
+                                       stdout=log, stderr=log, preexec_fn=die_with_parent)
         self._processes.append(process)
         return process
 
