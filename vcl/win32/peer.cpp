@@ -116,6 +116,9 @@ void WindowPeer::SyncVisible() {
 
 void WindowPeer::SyncEnabled() {
   EnableWindow(window_, Control().Enabled());
+  // Disabling the focused control may leave the form without a focus, and so
+  // without a button that looks default.
+  if (TForm* form = Control().Form()) ShowDefaultButton(*form);
 }
 
 void WindowPeer::SyncFont() {
