@@ -157,7 +157,7 @@ class Session:
     def root_children(self):
         """Direct children of the root, bottom to top, as (id, name)."""
         lines = self.run("xwininfo", "-root", "-children").splitlines()
-        found = [re.match(r'\s+(0x[0-9a-f]+) (?:"(.*)"|\(has no name\))', line) for line in lines]
+        found = [re.match(r'\s+(0x[0-9a-f]+) (?:"(.*?)"|\(has no name\)):', line) for line in lines]
         return [(int(m.group(1), 16), m.group(2)) for m in found if m][::-1]
 
     def info(self, window):
