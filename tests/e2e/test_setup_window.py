@@ -9,7 +9,7 @@ from harness.case import ARTIFACTS
 from harness.jestro import (FORMAT_BUTTON2, RED, SETUP, SETUP_BUTTON2, SETUP_CLIENT_SIZE,
                             JestroCase)
 from harness.program import throwaway_env
-from harness.whole_run import AT_ONCE_S, WholeRun
+from harness.whole_run import AT_ONCE_S, WATCH_S, WholeRun
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH
 
 
@@ -55,6 +55,13 @@ class OfferOpenbox(OfferBare):
         setup = self.window(SETUP)
         buttons = self.x.title_buttons(setup)
         self.assertEqual(len(buttons), 1, f"title-bar buttons: {buttons}")
+
+    def test_escape_changes_nothing(self):
+        self.jestro()
+        setup = self.window(SETUP)
+        self.focus(setup)
+        self.x.key("Escape")
+        self.still_shown(SETUP, WATCH_S)
 
     def test_close_box_and_alt_f4_end_it_with_exit_code_0(self):
         for how in ("close box", "alt+F4"):

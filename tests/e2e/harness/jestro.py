@@ -10,6 +10,7 @@ from .x11 import Rect
 
 SETUP = "Setup"
 FORMAT = "Format - [C:]"
+ABOUT = "About"
 SETUP_CLIENT_SIZE = (365, 93)
 # Centres of the buttons, in client coordinates (their place on the form, plus half the size).
 SETUP_BUTTON1 = (272 + 37, 16 + 12)  # Install, later hidden under About

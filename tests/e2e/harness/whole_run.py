@@ -3,7 +3,7 @@ countdown with its refused closes, the format dialog, the return of the setup wi
 
 import time
 
-from .jestro import (FORMAT, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1, YELLOW,
+from .jestro import (ABOUT, FORMAT, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1, YELLOW,
                      JestroCase)
 
 # The countdown is three 1000 ms ticks; end to end it only has to be about that.
@@ -82,6 +82,14 @@ class WholeRun(JestroCase):
         with self.step("the closing message shows the smiley"):
             smiley = self.colours_shown(setup, "closing message", SETUP_IMAGE1)
             self.assertGreater(smiley.get(YELLOW, 0), 100, smiley)
+        if self.window_manager:  # keys go to the focused window; a manager gives focus
+            with self.step("the focus is on About: Enter opens the about box, Enter on its "
+                           "default OK closes it"):
+                self.x.key("Return")
+                self.window(ABOUT, timeout_s=AT_ONCE_S)
+                self.x.key("Return")
+                self.wait_until(lambda: not self.shown(ABOUT) and self.shown(SETUP), AT_ONCE_S,
+                                "the about box closed, the setup window shown")
         with self.step("Close ends the process with exit code 0"):
             self.x.click_client(setup, *SETUP_BUTTON2)
             self.assertEqual(self.exit_code(AT_ONCE_S), 0)
