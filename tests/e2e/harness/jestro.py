@@ -44,9 +44,8 @@ class JestroCase(XTestCase):
 
     def window(self, title, timeout_s=10):
         """The one visible window with this title, once there is exactly one."""
-        found = self.wait_until(lambda: self._only(title), timeout_s,
-                                f'exactly one visible window "{title}"')
-        return found
+        return self.wait_until(lambda: self._only(title), timeout_s,
+                               f'exactly one visible window "{title}"')
 
     def _only(self, title):
         windows = self.x.visible_windows(title)
