@@ -1,7 +1,9 @@
-// A system that has no timer left: Install then shows the standard error box
-// (stop icon, the application's title as caption) with the platform's text, the
-// setup window stays closable, and Install tries again once timers are back.
+// The backend against the real system, in the process: a system that has no
+// timer left (Install then shows the standard error box with the stop icon, the
+// application's title and the platform's text, the setup window stays closable,
+// and Install tries again once timers are back), and the size of drive C:.
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -105,6 +107,14 @@ int wmain() {
   while (StartTicks < 1 && GetTickCount() - start < 10000) platform->ProcessEvents();
   KillTimer(nullptr, awake);
   Check(StartTicks == 1, "its first tick arrived through the message loop");
+
+  // Sizes above 4 GiB need 64 bits; the cluster figures must multiply out to the
+  // total the system reports in bytes.
+  ULARGE_INTEGER available{}, total{}, free{};
+  GetDiskFreeSpaceExA("C:\\", &available, &total, &free);
+  const std::int64_t size = platform->SystemVolumeSize();
+  Check(size == std::int64_t(total.QuadPart),
+        "the volume size is the system's total: " + std::to_string(size) + " bytes");
 
   std::printf("%d passed, %d failed\n", passed, failed);
   return failed == 0 ? 0 : 1;

@@ -64,10 +64,16 @@ shot() { import -window root "$shots/$1.png"; }
 differing() {
   compare -metric AE -fuzz 1% "$shots/$1.png[$3]" "$shots/$2.png[$3]" null: 2>&1 | cut -d' ' -f1
 }
-# Pure red pixels of a region of a screenshot.
-red_pixels() {
-  convert "$shots/$1.png" -crop "$2" +repage -fill black +opaque '#FF0000' -fill white \
-    -opaque '#FF0000' -format '%[fx:int(mean*w*h+0.5)]' info:
+# Pixels of exactly one colour in a region of a screenshot.
+colour_pixels() {  # colour_pixels SHOT COLOUR REGION
+  convert "$shots/$1.png" -crop "$3" +repage -fill black +opaque "$2" -fill white \
+    -opaque "$2" -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+# Whether the window under the mouse is this one (or the window manager's frame around it).
+under_mouse() {
+  local WINDOW
+  eval "$(xdotool getmouselocation --shell)"
+  xwininfo -tree -id "$WINDOW" | grep -qi "$(printf '0x%x' "$1") "
 }
 
 # A dialog frame: 3-pixel borders, a 19-pixel caption with its line.
@@ -92,7 +98,7 @@ xdotool key alt+i
 install=$(now)
 sleep 0.5
 shot 2-warning
-check "Install turns the text into the red warning" within "$(red_pixels 2-warning 241x65+345+355)" 300 100000
+check "Install turns the text into the red warning" within "$(colour_pixels 2-warning '#FF0000' 241x65+345+355)" 300 100000
 xdotool key alt+F4
 sleep 0.5
 check "the close keystroke is refused in the countdown" shown Setup
@@ -115,11 +121,10 @@ sleep 3
 shot 3-running
 check "the screen beneath the cover looks as it did" is "$(differing 1-offer 3-running 560x300+460+460)" 0
 xdotool mousemove 900 600
-eval "$(xdotool getmouselocation --shell)"
-# The window manager's frame around the cover counts as the cover.
-under_mouse() { xwininfo -tree -id "$WINDOW" | grep -qi "$(printf '0x%x' "$cover") "; }
-check "the cover, not the desktop, is under the mouse" under_mouse
+check "the cover, not the desktop, is under the mouse" under_mouse "$cover"
 xdotool click 1
+xdotool mousemove 200 200
+check "the dialog lies above the cover" under_mouse "$dialog"
 sleep_until "$(at "$shown_at" 20)"
 xdotool key alt+F4
 sleep 1
@@ -142,20 +147,42 @@ shot 6-closing
 setup=$(window Setup)
 read -r x y _ <<<"$(geometry "$setup")"
 check "  where it was moved to" is "$x $y" "$moved_x $moved_y"
+# Client points of a dialog frame: its client area starts 3,22 inside the frame.
+point() { echo "$(($1 + 3 + $3)) $(($2 + 22 + $4))"; }
+double_click() { xdotool mousemove "$1" "$2" click --repeat 2 --delay 80 1; }
 xdotool key alt+a
 check "About opens the about box" wait_shown About 5
 sleep 0.5
 shot 7-about
+about=$(window About)
 read -r w h <<<"$(frame 298 213)"
-check "  centred, client 298x213" is "$(geometry "$(window About)")" "$(centred "$w" "$h")"
-xdotool key Return
-check "Enter presses OK" wait_hidden About 5
+check "  centred, client 298x213" is "$(geometry "$about")" "$(centred "$w" "$h")"
+read -r ax ay _ <<<"$(geometry "$about")"
+xdotool key Escape
 sleep 0.5
-# The smiley: client 112,8, 33x33; the client area starts 3,22 inside the frame.
-xdotool mousemove $((x + 3 + 128)) $((y + 22 + 24)) click --repeat 2 --delay 80 1
+check "Escape does not close it" shown About
+# The picture (client 16,16, 65x65) twice: the dedication slides in, bright green.
+double_click $(point "$ax" "$ay" 48 48)
+sleep 0.7
+double_click $(point "$ax" "$ay" 48 48)
+sleep 5
+shot 8-dedication
+read -r px py <<<"$(point "$ax" "$ay" 8 8)"
+check "the second double-click slides the dedication in" \
+  within "$(colour_pixels 8-dedication '#00FF00' "281x161+$px+$py")" 30 100000
+xdotool key space
+check "Space presses OK" wait_hidden About 5
+sleep 0.5
+# The smiley: client 112,8, 33x33.
+double_click $(point "$x" "$y" 128 24)
 check "a double-click on the smiley opens it too" wait_shown About 5
-xdotool key Return
-wait_hidden About 5
+sleep 0.5
+xdotool mousemove $(point "$x" "$y" 309 68) click 1
+sleep 0.5
+check "the setup window takes no click meanwhile (its Close)" shown Setup
+check "  and the about box stays" shown About
+xdotool mousemove $(point "$ax" "$ay" 148 192) click 1
+check "a click on OK closes it" wait_hidden About 5
 sleep 0.5
 xdotool key alt+c
 exited=0
