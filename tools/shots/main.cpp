@@ -44,6 +44,14 @@ void Shoot(TForm& form, const char* name) {
 class Script {
  public:
   void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  // The window is activated a turn before it is rendered, so it shows as the
+  // active window with its focused control marked.
+  void Shot(TForm& form, const char* name) {
+    Add([&form] {
+      if (QWidget* window = qt::NativeWidget(form)) window->activateWindow();
+    });
+    Add([&form, name] { Shoot(form, name); });
+  }
   void Start() {
     QTimer::singleShot(0, [this] { Next(); });
   }
@@ -63,12 +71,12 @@ class Script {
 };
 
 void AddSetupAndFormat(Script& script, shots::ManualClock& clock) {
-  script.Add([] { Shoot(*FrmMain, "setup-1-offer"); });
+  script.Shot(*FrmMain, "setup-1-offer");
   script.Add([] { input::Click(*FrmMain->Button1); });
-  script.Add([] { Shoot(*FrmMain, "setup-2-countdown"); });
+  script.Shot(*FrmMain, "setup-2-countdown");
   // The third tick shows the format dialog modally: what follows runs in its loop.
   script.Add([&clock] { clock.Tick(*FrmMain->TimerStart, 3); });
-  script.Add([] { Shoot(*FrmFormat, "format-1-ready"); });
+  script.Shot(*FrmFormat, "format-1-ready");
   const struct {
     int ticks;
     const char* name;
@@ -79,29 +87,29 @@ void AddSetupAndFormat(Script& script, shots::ManualClock& clock) {
               {1, "format-6-finished"}};
   for (const auto& run : runs) {
     script.Add([&clock, ticks = run.ticks] { clock.Tick(*FrmFormat->Timer1, ticks); });
-    script.Add([name = run.name] { Shoot(*FrmFormat, name); });
+    script.Shot(*FrmFormat, run.name);
   }
   script.Add([] { input::Click(*FrmFormat->Button2); });
-  script.Add([] { Shoot(*FrmMain, "setup-3-closing-message"); });
+  script.Shot(*FrmMain, "setup-3-closing-message");
 }
 
 void AddAbout(Script& script, shots::ManualClock& clock) {
   script.Add([] { input::Click(*FrmMain->BitBtn1); });
-  script.Add([] { Shoot(*AboutBox, "about-1-idle"); });
+  script.Shot(*AboutBox, "about-1-idle");
   script.Add([] {
     input::DoubleClick(*AboutBox->ProgramIcon);
     input::DoubleClick(*AboutBox->ProgramIcon);
   });
   script.Add([&clock] { clock.Tick(*AboutBox->TimerUle, 130); });
-  script.Add([] { Shoot(*AboutBox, "about-2-first-line-sliding"); });
+  script.Shot(*AboutBox, "about-2-first-line-sliding");
   script.Add([&clock] { clock.Tick(*AboutBox->TimerUle, 235); });
-  script.Add([] { Shoot(*AboutBox, "about-3-name-sliding"); });
+  script.Shot(*AboutBox, "about-3-name-sliding");
   script.Add([&clock] {
     clock.Tick(*AboutBox->TimerUle, 200);
     input::DoubleClick(*AboutBox->Label5);
     clock.Tick(*AboutBox->TimerL, 181);
   });
-  script.Add([] { Shoot(*AboutBox, "about-4-dedication"); });
+  script.Shot(*AboutBox, "about-4-dedication");
   script.Add([] { input::Click(*AboutBox->OKButton); });
 }
 
