@@ -57,14 +57,15 @@ bool DisplayUsable() {
 }
 
 // Left to itself Qt reaches past the display into the desktop session: the
-// accessibility bridge and portals over the session bus (whose autolaunch may even
-// start a bus daemon), an input-method daemon or the user's compose file, and the
-// desktop's theme with the user's settings. The program needs none of them.
+// session manager, the accessibility bridge and portals over the session bus
+// (whose autolaunch may even start a bus daemon), an input-method daemon or the
+// user's compose file, and the desktop's theme with the user's settings. The
+// program needs none of them.
 void KeepToTheDisplay() {
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 1);
   setenv("QT_IM_MODULE", "none", 1);
-  for (const char* name : {"QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP", "DESKTOP_SESSION",
-                           "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
+  for (const char* name : {"SESSION_MANAGER", "QT_QPA_PLATFORMTHEME", "XDG_CURRENT_DESKTOP",
+                           "DESKTOP_SESSION", "KDE_FULL_SESSION", "GNOME_DESKTOP_SESSION_ID"})
     unsetenv(name);
 }
 

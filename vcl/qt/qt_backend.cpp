@@ -62,9 +62,11 @@ QtPlatform::QtPlatform() {
   ApplyClassicLook(*app_);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(TPicture::FromXpm(res::Heart())))));
   app_->installEventFilter(&input_filter_);
+  quit_signals_ = std::make_unique<QuitSignals>();
 }
 
 QtPlatform::~QtPlatform() {
+  quit_signals_.reset();
   timers_.clear();
   app_->removeEventFilter(&input_filter_);
 }

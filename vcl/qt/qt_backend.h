@@ -8,6 +8,7 @@
 
 #include "vcl/platform.h"
 #include "vcl/qt/input_filter.h"
+#include "vcl/qt/quit_signals.h"
 
 namespace vcl::qt {
 
@@ -27,6 +28,7 @@ class QtPlatform : public Platform {
  private:
   std::unique_ptr<QApplication> app_;
   InputFilter input_filter_;
+  std::unique_ptr<QuitSignals> quit_signals_;
   std::map<const TTimer*, std::unique_ptr<QTimer>> timers_;
   int loop_depth_ = 0;
 };
