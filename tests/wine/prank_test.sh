@@ -184,10 +184,11 @@ check "  and the about box stays" shown About
 xdotool mousemove $(point "$ax" "$ay" 148 192) click 1
 check "a click on OK closes it" wait_hidden About 5
 sleep 0.5
-xdotool key alt+c
+# The focus is back on About: Tab goes on to Close, Enter presses it.
+xdotool key Tab Return
 exited=0
 for _ in $(seq 100); do kill -0 "$program" 2>/dev/null || { exited=1; break; }; sleep 0.1; done
-check "Close ends the program" is "$exited" 1
+check "Tab to Close and Enter end the program" is "$exited" 1
 wait "$program"
 check "  with exit code 0" is "$?" 0
 
