@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
+#include <csignal>
 
 #include "tests/contract/contract_test.h"
 #include "vcl/qt/native.h"
@@ -95,6 +96,15 @@ TEST_F(WindowTest, AModalShowBlocksTheOtherWindowsNativelyWithoutGreyingThem) {
   EXPECT_TRUE(blocking);
   EXPECT_FALSE(main_greyed);
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+}
+
+TEST_F(WindowTest, ATerminationSignalEndsEveryLoop) {
+  NewForm("Main")->Show();
+  TForm* dialog = NewForm("Dialog");
+  driver_->After(100, [] { std::raise(SIGTERM); });
+
+  EXPECT_EQ(dialog->ShowModal(), mrCancel);
+  EXPECT_TRUE(app_->Terminated());
 }
 
 }  // namespace
