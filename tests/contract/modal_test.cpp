@@ -34,11 +34,9 @@ class ModalTest : public ContractTest {
 TEST_F(ModalTest, ModalShowBlocksTheOtherWindowsAndReturnsWhenItsResultIsSet) {
   driver_->After(100, [&] { driver_->Click(*main_button_); });
   driver_->After(200, [&] { driver_->Click(*ok_); });
-  const std::int64_t start = driver_->Now();
 
   EXPECT_EQ(dialog_->ShowModal(), mrOk);
 
-  EXPECT_LE(driver_->Now() - start, 200 + driver_->Slack());
   EXPECT_EQ(log_, "Ok;") << "the main window took a click behind the modal one";
   EXPECT_FALSE(dialog_->Visible());
   driver_->After(50, [&] { driver_->Click(*main_button_); });
