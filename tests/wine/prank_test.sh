@@ -94,11 +94,11 @@ check "  and the about box" hidden About
 check "  and the screen cover" hidden FrmTrans
 
 # --- the countdown ---------------------------------------------------------
-xdotool key alt+i
+xdotool key Return  # Install is the default button
 install=$(now)
 sleep 0.5
 shot 2-warning
-check "Install turns the text into the red warning" within "$(colour_pixels 2-warning '#FF0000' 241x65+345+355)" 300 100000
+check "Enter presses Install: the text turns into the red warning" within "$(colour_pixels 2-warning '#FF0000' 241x65+345+355)" 300 100000
 xdotool key alt+F4
 sleep 0.5
 check "the close keystroke is refused in the countdown" shown Setup
