@@ -2,10 +2,11 @@
 
 #include <sys/statvfs.h>
 
-#include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QMessageBox>
 #include <QPixmap>
+#include <cmath>
 
 #include "res/pictures.h"
 #include "vcl/control.h"
@@ -78,9 +79,12 @@ std::unique_ptr<Peer> QtPlatform::CreatePeer(TControl& control) {
 }
 
 TSize QtPlatform::TextExtent(const TFont& font, std::string_view text) {
-  const QFontMetrics metrics(ToQFont(font));
+  const QFontMetricsF metrics(ToQFont(font));
   const QString line = QString::fromUtf8(text.data(), qsizetype(text.size()));
-  return {metrics.horizontalAdvance(line), metrics.height()};
+  // The classic cell height rounds ascent and descent up each: 13 pixels for the
+  // 11-pixel dialog font, 22 and 28 for the 19- and 24-pixel serif ones.
+  return {int(std::ceil(metrics.horizontalAdvance(line))),
+          int(std::ceil(metrics.ascent()) + std::ceil(metrics.descent()))};
 }
 
 bool QtPlatform::StartTimer(TTimer& timer) {
