@@ -73,18 +73,10 @@ class Session:
         self.name, self.out = name, out
         self.size, self.wm, self.compositor, self.monitors = SETTINGS[name]
         self.processes = []
-        self.display = self._free_display()
-        self.env = dict(os.environ, DISPLAY=self.display, QT_QPA_PLATFORM="xcb")
+        self.env = dict(os.environ, QT_QPA_PLATFORM="xcb")
         self.env.pop("WAYLAND_DISPLAY", None)
-        self.env.setdefault("XDG_RUNTIME_DIR", tempfile.mkdtemp(prefix="cover-rt-"))
-
-    @staticmethod
-    def _free_display():
-        for number in range(71, 200):
-            if not os.path.exists(f"/tmp/.X{number}-lock") and not os.path.exists(
-                    f"/tmp/.X11-unix/X{number}"):
-                return f":{number}"
-        raise Failure("no free display number")
+        self.runtime = tempfile.mkdtemp(prefix="cover-rt-")  # Qt and weston want one
+        self.env["XDG_RUNTIME_DIR"] = self.runtime
 
     def start(self, argv, log=None, stdin=None):
         stream = open(log, "w") if log else subprocess.DEVNULL
@@ -97,10 +89,17 @@ class Session:
         return subprocess.run(argv, env=self.env, capture_output=True, text=True).stdout
 
     def __enter__(self):
-        self.start(["Xvfb", self.display, "-screen", "0", f"{self.size}x24", "-noreset",
-                    "-nolisten", "tcp"])
-        wait_for("the X server", lambda: subprocess.run(
-            ["xdpyinfo"], env=self.env, capture_output=True).returncode == 0)
+        # The server picks a free display number itself and writes it to the pipe.
+        read, write = os.pipe()
+        self.processes.append(subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write), "-screen", "0", f"{self.size}x24", "-noreset",
+             "-nolisten", "tcp"], pass_fds=(write,), stdout=subprocess.DEVNULL,
+            stderr=subprocess.DEVNULL))
+        os.close(write)
+        with os.fdopen(read) as pipe:
+            number = pipe.readline().strip()
+        check(number, "the X server did not start")
+        self.env["DISPLAY"] = f":{number}"
         if self.monitors == 2:
             self.run("xrandr", "--setmonitor", "left", "1024/270x768/200+0+0", "screen")
             self.run("xrandr", "--setmonitor", "right", "1024/270x768/200+1024+0", "none")
@@ -129,6 +128,7 @@ class Session:
                     process.wait(timeout=5)
                 except subprocess.TimeoutExpired:
                     process.kill()
+        shutil.rmtree(self.runtime, ignore_errors=True)
 
     # --- looking at the screen -------------------------------------------------
 
@@ -337,8 +337,9 @@ def main():
         except Failure as failure:
             print(f"FAIL  {name}: {failure}")
             failed += 1
-    print(f"screenshots and logs in {out}")
-    if not args.out and not failed:
+    if args.out or failed:
+        print(f"screenshots and logs in {out}")
+    else:
         shutil.rmtree(out)
     return 1 if failed else 0
 

@@ -18,6 +18,7 @@ Needs weston and qt6-wayland besides what prove_cover.py needs.
 import argparse
 import os
 import re
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -145,6 +146,8 @@ def main():
             session.env["QT_QPA_PLATFORM"] = "wayland"
             prove(session, args.probe)
         print("ok    weston")
+        if not args.out:
+            shutil.rmtree(out)
         return 0
     except Failure as failure:
         print(f"FAIL  weston: {failure}\nscreenshots and logs in {out}")
