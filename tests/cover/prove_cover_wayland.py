@@ -24,7 +24,8 @@ import sys
 import tempfile
 import time
 
-from prove_cover import SETTINGS, Failure, Session, check, wait_for
+sys.dont_write_bytecode = True  # no cache files beside the sources
+from prove_cover import SETTINGS, Failure, Session, check, wait_for  # noqa: E402
 
 OUTPUT = (700, 500)  # each of weston's two outputs
 SECOND_OUTPUT_X = 710
