@@ -50,11 +50,21 @@ class OfferOpenbox(OfferBare):
 
     window_manager = True
 
-    def test_dialog_frame_has_a_close_box_only(self):
+    def test_dialog_frame_asks_for_a_close_box_only(self):
+        # A window manager may add buttons of its own (openbox keeps minimise on every
+        # top-level window); what the program controls is what it asks for.
         self.jestro()
-        setup = self.window(SETUP)
-        buttons = self.x.title_buttons(setup)
-        self.assertEqual(len(buttons), 1, f"title-bar buttons: {buttons}")
+        hints = self.x.frame_hints(self.window(SETUP))
+        functions_set, decorations_set = 1, 2
+        minimize_function, maximize_function, close_function = 8, 16, 32
+        minimize_box, maximize_box = 32, 64
+        self.assertEqual(hints["flags"] & 3, functions_set | decorations_set, hints)
+        self.assertTrue(hints["functions"] & close_function, hints)
+        self.assertFalse(hints["functions"] & (1 | minimize_function | maximize_function), hints)
+        self.assertFalse(hints["decorations"] & (1 | minimize_box | maximize_box), hints)
+        self.assertEqual(hints["min_size"], (365, 93), hints)
+        self.assertEqual(hints["max_size"], (365, 93), hints)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", self.x.run("xprop", "-id", str(self.window(SETUP)), "_NET_WM_ALLOWED_ACTIONS").stdout)
 
     def test_escape_changes_nothing(self):
         self.jestro()

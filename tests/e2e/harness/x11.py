@@ -171,6 +171,21 @@ class XServer:
                 buttons.append(Rect(x, y, width, height))
         return sorted(buttons, key=lambda rect: rect.x)
 
+    def frame_hints(self, window):
+        """What the program asks of the window manager: the Motif functions and
+        decorations it allows, and the size hints."""
+        out = self.run("xprop", "-id", str(window), "_MOTIF_WM_HINTS", "WM_NORMAL_HINTS").stdout
+        motif = re.search(r"_MOTIF_WM_HINTS\(_MOTIF_WM_HINTS\) = (0x[0-9a-f]+), (0x[0-9a-f]+), (0x[0-9a-f]+)", out)
+        least = re.search(r"minimum size: (\d+) by (\d+)", out)
+        most = re.search(r"maximum size: (\d+) by (\d+)", out)
+        return {
+            "flags": int(motif.group(1), 16) if motif else 0,
+            "functions": int(motif.group(2), 16) if motif else 0,
+            "decorations": int(motif.group(3), 16) if motif else 0,
+            "min_size": tuple(map(int, least.groups())) if least else None,
+            "max_size": tuple(map(int, most.groups())) if most else None,
+        }
+
     def close_box(self, window):
         buttons = self.title_buttons(window)
         if not buttons:
