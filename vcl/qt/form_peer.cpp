@@ -66,6 +66,8 @@ class FormPeer : public WidgetPeer {
   void Center();
   bool Maximized() const { return Form().WindowState() == wsMaximized; }
   QWidget& Window() const { return *Widget(); }
+
+  bool centre_when_framed_ = false;
 };
 
 class FormWindow : public QWidget {
@@ -90,6 +92,12 @@ FormPeer::FormPeer(TForm& form) : WidgetPeer(form) {
 
 void FormPeer::Placed() {
   if (!Window().isVisible() || Maximized()) return;
+  if (centre_when_framed_ && Window().frameGeometry().size() != Window().size()) {
+    // The window manager has framed the window: centre the frame, not the client.
+    centre_when_framed_ = false;
+    Center();
+    return;
+  }
   const QPoint at = Window().pos();
   if (at.x() != Form().Left() || at.y() != Form().Top()) input::Moved(Form(), at.x(), at.y());
 }
@@ -105,6 +113,7 @@ void FormPeer::SyncBounds() {
 
 void FormPeer::SyncVisible() {
   if (!Form().Visible()) {
+    centre_when_framed_ = false;  // later showings keep the place
     Window().hide();
     return;
   }
@@ -156,8 +165,10 @@ void FormPeer::SyncStyle() {
 
 void FormPeer::Center() {
   const QRect screen = ScreenRect();
-  // Before the first show the frame is not known yet; it is then the client area.
+  // Before the first show the frame is not known yet: the client stands in for it
+  // until the window manager has put its frame around it.
   const QSize frame = Window().frameGeometry().size();
+  centre_when_framed_ = !Window().isVisible() && Form().BorderStyle() != bsNone;
   const QPoint at(screen.x() + (screen.width() - frame.width()) / 2,
                   screen.y() + (screen.height() - frame.height()) / 2);
   Window().move(at);
