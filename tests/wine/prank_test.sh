@@ -7,6 +7,7 @@
 set -uo pipefail
 exe=$1
 shots=$2
+root=$(cd "$(dirname "$0")/../.." && pwd)
 mkdir -p "$shots"
 
 passed=0
@@ -76,6 +77,21 @@ under_mouse() {
   xwininfo -tree -id "$WINDOW" | grep -qi "$(printf '0x%x' "$1") "
 }
 
+not() { ! "$@"; }
+skips_taskbar() { xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR; }
+# Whether the window's 32x32 icon shows res/heart.xpm, pixel for pixel.
+shows_heart() {
+  xprop -id "$1" -notype 32c _NET_WM_ICON | python3 -c '
+import re, sys
+sys.path.insert(0, sys.argv[1] + "/app/win32")
+from xpm_to_ico import PALETTE, read_xpm
+values = [int(v) for v in re.findall(r"\d+", sys.stdin.read())]
+at = next(i for i in range(len(values) - 1) if values[i:i + 2] == [32, 32])
+_, _, rows = read_xpm(open(sys.argv[1] + "/res/heart.xpm").read())
+want = [0xFF000000 | PALETTE[index] for row in rows for index in row]
+sys.exit(values[at + 2:at + 2 + 1024] != want)' "$root"
+}
+
 # A dialog frame: 3-pixel borders, a 19-pixel caption with its line.
 frame() { echo "$(($1 + 6)) $(($2 + 25))"; }
 centred() { local w=$1 h=$2; echo "$(((1024 - w) / 2)) $(((768 - h) / 2)) $w $h"; }
@@ -92,6 +108,11 @@ check "Setup: centred, client 365x93" is "$(geometry "$setup")" "$(centred "$w" 
 check "the other windows are hidden" hidden "Format - [C:]"
 check "  and the about box" hidden About
 check "  and the screen cover" hidden FrmTrans
+taskbar=$(xdotool search --name '^Format$' | head -1)
+check "the taskbar entry reads Format" test -n "$taskbar"
+check "  it is on the taskbar" not skips_taskbar "$taskbar"
+check "  with the heart icon" shows_heart "$taskbar"
+check "the setup window has no taskbar entry of its own" skips_taskbar "$setup"
 
 # --- the countdown ---------------------------------------------------------
 xdotool key Return  # Install is the default button
