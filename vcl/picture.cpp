@@ -1,11 +1,13 @@
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "vcl/graphics.h"
 
@@ -37,19 +39,41 @@ std::uint32_t ParseColor(const std::string& value) {
   return 0xFF000000 | rgb;
 }
 
+// The words of a line; no stream, whose locale machinery would dwarf the program.
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> words;
+  while (true) {
+    const std::size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) return words;
+    line.remove_prefix(start);
+    const std::size_t end = std::min(line.find_first_of(" \t"), line.size());
+    words.push_back(line.substr(0, end));
+    line.remove_prefix(end);
+  }
+}
+
+int Number(std::string_view word) {
+  int value = 0;
+  const auto [end, error] = std::from_chars(word.data(), word.data() + word.size(), value);
+  if (error != std::errc() || end != word.data() + word.size()) Malformed("bad header");
+  return value;
+}
+
 struct Header {
   int width = 0, height = 0, colors = 0, chars_per_pixel = 0;
 };
 
-Header ParseHeader(const char* line) {
-  std::istringstream in(line);
-  Header h;
-  if (!(in >> h.width >> h.height >> h.colors >> h.chars_per_pixel)) Malformed("bad header");
-  int hot_x = 0, hot_y = 0;
-  if (in >> hot_x && !(in >> hot_y)) Malformed("bad hotspot in header");
-  in.clear();
-  std::string rest;
-  if (in >> rest) Malformed("unexpected '" + rest + "' in header");
+// "width height colours chars-per-pixel", optionally followed by a hotspot.
+Header ParseHeader(std::string_view line) {
+  const std::vector<std::string_view> words = Words(line);
+  if (words.size() < 4) Malformed("bad header");
+  if (words.size() == 5) Malformed("bad hotspot in header");
+  if (words.size() > 6) Malformed("unexpected '" + std::string(words[6]) + "' in header");
+  const Header h{Number(words[0]), Number(words[1]), Number(words[2]), Number(words[3])};
+  if (words.size() == 6) {
+    Number(words[4]);
+    Number(words[5]);
+  }
   if (h.width <= 0 || h.height <= 0 || h.colors <= 0 || h.chars_per_pixel <= 0)
     Malformed("header values must be positive");
   return h;
@@ -65,18 +89,18 @@ TPicture TPicture::FromXpm(const char* const* lines) {
     return lines[next++];
   };
 
-  const Header h = ParseHeader(line().data());
+  const Header h = ParseHeader(line());
   const auto cpp = std::size_t(h.chars_per_pixel);
 
   std::map<std::string, std::uint32_t, std::less<>> colors;
   for (int i = 0; i < h.colors; ++i) {
     const std::string_view entry = line();
     if (entry.size() <= cpp) Malformed("short colour line");
-    std::istringstream in{std::string(entry.substr(cpp))};
-    std::string key, value, extra;
-    if (!(in >> key >> value) || key != "c" || in >> extra)
+    const std::vector<std::string_view> words = Words(entry.substr(cpp));
+    if (words.size() != 2 || words[0] != "c")
       Malformed("colour line '" + std::string(entry) + "' is not '<chars> c <colour>'");
-    if (!colors.emplace(std::string(entry.substr(0, cpp)), ParseColor(value)).second)
+    if (!colors.emplace(std::string(entry.substr(0, cpp)), ParseColor(std::string(words[1])))
+             .second)
       Malformed("colour defined twice");
   }
 
