@@ -16,6 +16,10 @@ packages=(
   libx11-dev libxtst-dev python3
   # harmlessness audit
   strace
+  # packages and desktop integration checks
+  dpkg-dev file zlib1g-dev desktop-file-utils appstream lintian man-db
+  # the Windows program, built with MinGW-w64 and tested under Wine
+  g++-mingw-w64-x86-64 wine wine64 fonts-wine
 )
 
 missing=()
