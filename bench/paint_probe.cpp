@@ -108,8 +108,10 @@ class Probe {
 
   void Change(int x, int y, unsigned width, unsigned height, int after_ms) {
     const auto at = last_ + milliseconds(after_ms);
-    WaitUntil([&] { return Clock::now() >= at; }, at + timeout_);
-    const std::string before = Area(x, y, width, height);
+    // The moment only has to fall between two changes: no need to look often.
+    WaitUntil([&] { return Clock::now() >= at; }, at + timeout_, milliseconds(5));
+    std::string before;
+    WaitUntil([&] { return !(before = Area(x, y, width, height)).empty(); });
     WaitUntil([&] {
       const std::string now = Area(x, y, width, height);
       return !now.empty() && now != before;
@@ -140,8 +142,13 @@ class Probe {
     WaitUntil(done, Clock::now() + timeout_);
   }
 
+  // Wakes on the next event, else looks again after the pause: a fifth of a millisecond
+  // unless told otherwise.
   template <class Predicate>
-  void WaitUntil(Predicate done, Clock::time_point deadline) {
+  void WaitUntil(Predicate done, Clock::time_point deadline,
+                 Clock::duration pause = std::chrono::microseconds(200)) {
+    const auto pause_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(pause).count();
+    const timespec interval{pause_ns / 1'000'000'000, pause_ns % 1'000'000'000};
     for (;;) {
       Pump();
       if (done()) return;
@@ -153,10 +160,8 @@ class Probe {
         std::fputs("paint_probe: the program ended\n", stderr);
         std::exit(3);
       }
-      // Wakes on the next event, else looks again after a fifth of a millisecond.
       pollfd connection{ConnectionNumber(display_), POLLIN, 0};
-      const timespec pause{0, 200'000};
-      ppoll(&connection, 1, &pause, nullptr);
+      ppoll(&connection, 1, &interval, nullptr);
     }
   }
 

@@ -15,6 +15,9 @@ int main(int argc, char** argv) {
   QPalette palette;
   palette.setColor(QPalette::Window, QColor(0xc0, 0xc0, 0xc0));
   palette.setColor(QPalette::Button, QColor(0xc0, 0xc0, 0xc0));
+  palette.setColor(QPalette::Light, Qt::white);
+  palette.setColor(QPalette::Dark, QColor(0x80, 0x80, 0x80));
+  palette.setColor(QPalette::Shadow, Qt::black);
   QApplication::setPalette(palette);
 
   QWidget window;
