@@ -6,6 +6,7 @@
 #include <QScreen>
 #include <QWidget>
 #include <csignal>
+#include <vector>
 
 #include "tests/contract/contract_test.h"
 #include "vcl/qt/native.h"
@@ -60,23 +61,39 @@ TEST_F(WindowTest, AScreenCentredFormIsCentredAndKeepsItsPlaceWhenShownAgain) {
   EXPECT_EQ(qt::NativeWidget(*form)->pos(), QPoint(10, centre.y())) << "centred again";
 }
 
+// The visible top-level windows titled `title`.
+std::vector<QWidget*> ShownWindows(const QString& title) {
+  std::vector<QWidget*> shown;
+  for (QWidget* window : QApplication::topLevelWidgets())
+    if (window->isVisible() && window->windowTitle() == title) shown.push_back(window);
+  return shown;
+}
+
+// The cover stands in for the form's own window, which is never shown.
 TEST_F(WindowTest, AClearBrushedMaximisedFormCoversTheScreenWithoutTakingTheFocus) {
   NewForm("Main")->Show();
-  TForm* cover = NewForm("FrmTrans");
-  cover->SetBorderStyle(bsNone);
-  cover->SetWindowState(wsMaximized);
-  cover->OnShow = [cover](TObject*) { cover->SetBrushStyle(TBrushStyle::bsClear); };
-  cover->Show();
+  TForm* form = NewForm("FrmTrans");
+  form->SetBorderStyle(bsNone);
+  form->SetWindowState(wsMaximized);
+  form->OnShow = [form](TObject*) { form->SetBrushStyle(TBrushStyle::bsClear); };
+  form->Show();
   RunFor(50);
 
-  ASSERT_NE(qt::NativeWidget(*cover), nullptr);
-  QWidget& window = *qt::NativeWidget(*cover);
-  EXPECT_EQ(window.geometry(), Screen());
-  EXPECT_TRUE(window.testAttribute(Qt::WA_TranslucentBackground));
-  EXPECT_TRUE(window.testAttribute(Qt::WA_ShowWithoutActivating));
-  EXPECT_TRUE(window.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
-  EXPECT_TRUE(window.windowFlags().testFlag(Qt::FramelessWindowHint));
-  EXPECT_FALSE(window.autoFillBackground());
+  ASSERT_NE(qt::NativeWidget(*form), nullptr);
+  EXPECT_FALSE(qt::NativeWidget(*form)->isVisible());
+  const std::vector<QWidget*> shown = ShownWindows("FrmTrans");
+  ASSERT_EQ(shown.size(), 1u);
+  const QWidget& cover = *shown.front();
+  EXPECT_EQ(cover.size(), Screen().size());
+  EXPECT_TRUE(cover.testAttribute(Qt::WA_TranslucentBackground));
+  EXPECT_TRUE(cover.testAttribute(Qt::WA_ShowWithoutActivating));
+  EXPECT_TRUE(cover.windowFlags().testFlag(Qt::WindowDoesNotAcceptFocus));
+  EXPECT_TRUE(cover.windowFlags().testFlag(Qt::FramelessWindowHint));
+
+  form->Close();
+  RunFor(50);
+  EXPECT_TRUE(ShownWindows("FrmTrans").empty());
+  EXPECT_FALSE(qt::NativeWidget(*form)->isVisible());
 }
 
 TEST_F(WindowTest, AModalShowBlocksTheOtherWindowsNativelyWithoutGreyingThem) {

@@ -1,4 +1,6 @@
-// A form's native window: frame, placement, modality and the close box.
+// A form's native window: frame, placement, modality and the close box. A form
+// with a clear brush erases nothing and paints nothing: the screen cover stands
+// in for its window.
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -7,9 +9,9 @@
 #include "vcl/application.h"
 #include "vcl/form.h"
 #include "vcl/input.h"
-#include "vcl/qt/cover.h"
 #include "vcl/qt/look.h"
 #include "vcl/qt/peers.h"
+#include "vcl/qt/screen_cover.h"
 
 namespace vcl::qt {
 
@@ -43,7 +45,7 @@ Qt::WindowFlags FlagsOf(const TForm& form) {
       break;
   }
   if (form.FormStyle() == fsStayOnTop) flags |= Qt::WindowStaysOnTopHint;
-  return IsCover(form) ? CoverFlags(flags) : flags;
+  return flags;
 }
 
 class FormWindow;
@@ -68,6 +70,7 @@ class FormPeer : public WidgetPeer {
   QWidget& Window() const { return *Widget(); }
 
   bool centre_when_framed_ = false;
+  ScreenCover cover_;
 };
 
 class FormWindow : public QWidget {
@@ -112,6 +115,12 @@ void FormPeer::SyncBounds() {
 }
 
 void FormPeer::SyncVisible() {
+  if (Form().Visible() && IsCover(Form())) {
+    Window().hide();
+    cover_.Show();
+    return;
+  }
+  cover_.Hide();
   if (!Form().Visible()) {
     centre_when_framed_ = false;  // later showings keep the place
     Window().hide();
@@ -142,8 +151,10 @@ void FormPeer::SyncOwn(Aspect aspect) {
       Center();
       break;
     case Aspect::Raise:
+      // The cover keeps its own place in the stacking order.
+      if (IsCover(Form())) break;
       Window().raise();
-      if (!IsCover(Form())) Window().activateWindow();
+      Window().activateWindow();
       break;
     default:
       break;
@@ -157,7 +168,8 @@ void FormPeer::SyncStyle() {
     Window().setWindowFlags(flags);
     if (shown) Window().show();
   }
-  SetCoverAttributes(Window(), IsCover(Form()));
+  // A brush cleared (or set again) on a shown form swaps its window and the cover.
+  if (Form().Visible() && IsCover(Form()) != cover_.Visible()) SyncVisible();
   QPalette palette = Window().palette();
   palette.setColor(QPalette::Window, ToQColor(Form().Color()));
   Window().setPalette(palette);

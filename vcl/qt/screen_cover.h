@@ -1,0 +1,32 @@
+#pragma once
+// A window over the whole desktop (every monitor) that paints nothing and takes
+// every click, so the screen looks untouched but the programs beneath get no
+// input. It has no taskbar entry and, on X11, never takes the focus (a Wayland
+// compositor activates it as it does every new window). A window shown after it
+// lies above it and stays usable.
+
+#include <memory>
+
+namespace vcl::qt {
+
+class ScreenCover {
+ public:
+  ScreenCover();
+  ~ScreenCover();
+  ScreenCover(const ScreenCover&) = delete;
+  ScreenCover& operator=(const ScreenCover&) = delete;
+
+  // Needs the QGuiApplication, which must outlive the cover. Showing a shown
+  // cover, or hiding a hidden one, changes nothing.
+  void Show();
+  void Hide();
+  bool Visible() const { return visible_; }
+
+  class Backend;
+
+ private:
+  std::unique_ptr<Backend> backend_;
+  bool visible_ = false;
+};
+
+}  // namespace vcl::qt
