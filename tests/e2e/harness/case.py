@@ -9,7 +9,7 @@ import time
 import unittest
 from pathlib import Path
 
-from .x11 import XServer
+from .x11 import SCREEN_HEIGHT, SCREEN_WIDTH, XServer
 
 HERE = Path(__file__).resolve().parent.parent
 ARTIFACTS = Path(os.environ.get("JESTRO_E2E_ARTIFACTS", "/tmp/jestro-e2e"))
@@ -19,6 +19,7 @@ POLL_S = 0.05
 class XTestCase(unittest.TestCase):
     window_manager = False  # openbox, with tests/e2e/openbox-rc.xml
     compositor = None  # "xcompmgr" or "picom"
+    screen_size = (SCREEN_WIDTH, SCREEN_HEIGHT)
 
     def setUp(self):
         name = re.sub(r"[^\w.-]+", "_", self.id().split(".", 1)[-1])
@@ -28,7 +29,7 @@ class XTestCase(unittest.TestCase):
         self._t0 = time.monotonic()
         self._shots = 0
         with self.step("start Xvfb"):
-            self.x = XServer(self.artifacts).start()
+            self.x = XServer(self.artifacts, self.screen_size).start()
             self.addCleanup(self.x.stop)
             self.x.move_pointer(0, 0)
         if self.window_manager:

@@ -39,9 +39,10 @@ def require_tools(*names):
 class XServer:
     """Xvfb on a free display number; -noreset keeps it alive between clients."""
 
-    def __init__(self, log_dir: Path):
+    def __init__(self, log_dir: Path, size=(SCREEN_WIDTH, SCREEN_HEIGHT)):
         require_tools("Xvfb", "xdotool", "xwininfo", "xprop", "import", "convert")
         self.log_dir = log_dir
+        self.size = size
         self.display = None
         self._processes = []
 
@@ -50,7 +51,7 @@ class XServer:
         with open(self.log_dir / "xvfb.log", "wb") as log:
             xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{SCREEN_WIDTH}x{SCREEN_HEIGHT}x24", "-noreset", "-nolisten", "tcp"],
+                 f"{self.size[0]}x{self.size[1]}x24", "-noreset", "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                 preexec_fn=die_with_parent)
         os.close(write_end)
