@@ -80,11 +80,12 @@ void AddSetupAndFormat(Script& script, shots::ManualClock& clock) {
   const struct {
     int ticks;
     const char* name;
-  } runs[] = {{2, "format-2-initializing"},
-              {1, "format-3-formatting"},
-              {15, "format-4-creating"},
-              {2, "format-5-full"},
-              {1, "format-6-finished"}};
+  } runs[] = {{1, "format-2-tick01-initializing"},  // ticks taken so far: 1
+              {2, "format-3-tick03-formatting"},    // 3
+              {14, "format-4-tick17-formatting"},   // 17
+              {1, "format-5-tick18-creating"},      // 18
+              {2, "format-6-tick20-full"},          // 20
+              {1, "format-7-tick21-finished"}};     // 21
   for (const auto& run : runs) {
     script.Add([&clock, ticks = run.ticks] { clock.Tick(*FrmFormat->Timer1, ticks); });
     script.Shot(*FrmFormat, run.name);
