@@ -59,6 +59,7 @@ QtPlatform::QtPlatform() {
   QApplication::setApplicationName("Format");
   QGuiApplication::setDesktopFileName("Format");
   app_ = std::make_unique<QApplication>(qt_argc, qt_argv);
+  display_loss_ = std::make_unique<DisplayLoss>();
   QApplication::setQuitOnLastWindowClosed(false);
   ApplyClassicLook(*app_);
   QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(TPicture::FromXpm(res::Heart())))));

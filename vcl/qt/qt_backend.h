@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "vcl/platform.h"
+#include "vcl/qt/display_loss.h"
 #include "vcl/qt/input_filter.h"
 #include "vcl/qt/quit_signals.h"
 
@@ -27,6 +28,7 @@ class QtPlatform : public Platform {
 
  private:
   std::unique_ptr<QApplication> app_;
+  std::unique_ptr<DisplayLoss> display_loss_;
   InputFilter input_filter_;
   std::unique_ptr<QuitSignals> quit_signals_;
   std::map<const TTimer*, std::unique_ptr<QTimer>> timers_;
