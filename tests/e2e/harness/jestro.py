@@ -74,6 +74,11 @@ class JestroCase(XTestCase):
 
     # -- acting -------------------------------------------------------------------------
 
+    def double_click_client(self, window, x, y):
+        client = self.x.client_rect(window)
+        self.x.move_pointer(client.x + x, client.y + y)
+        self.x.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+
     def focus(self, window):
         """Clicks the title bar, as a user does before a key press meant for that window."""
         client = self.x.client_rect(window)

@@ -71,17 +71,7 @@ class WholeRun(JestroCase):
     def finish(self, place, close_how="close box"):
         """The format dialog closed once it accepts (by `close_how`), then the closing
         message at `place`, then Close."""
-        with self.step(f"the format dialog is closed ({close_how}) once it accepts"):
-            accepted = self.close_when_accepted(FORMAT, close_how, FORMAT_REFUSES_S[1])
-            refused_for = accepted - self.format_shown
-            self.log(f"the format dialog refused to close for {refused_for:.1f} s")
-            self.assertGreaterEqual(refused_for, FORMAT_REFUSES_S[0])
-        with self.step('"Setup" returns where it was'):
-            setup = self.window(SETUP)
-            self.assertEqual(self.x.client_rect(setup), place)
-        with self.step("the closing message shows the smiley"):
-            smiley = self.colours_shown(setup, "closing message", SETUP_IMAGE1)
-            self.assertGreater(smiley.get(YELLOW, 0), 100, smiley)
+        setup = self.closing_message(place, close_how)
         if self.window_manager:  # keys go to the focused window; a manager gives focus
             with self.step("the focus is on About: Enter opens the about box, Enter on its "
                            "default OK closes it"):
@@ -93,3 +83,19 @@ class WholeRun(JestroCase):
         with self.step("Close ends the process with exit code 0"):
             self.x.click_client(setup, *SETUP_BUTTON2)
             self.assertEqual(self.exit_code(AT_ONCE_S), 0)
+
+    def closing_message(self, place, close_how="close box"):
+        """The format dialog closed once it accepts (by `close_how`), then the closing
+        message with its smiley at `place`. Returns the setup window."""
+        with self.step(f"the format dialog is closed ({close_how}) once it accepts"):
+            accepted = self.close_when_accepted(FORMAT, close_how, FORMAT_REFUSES_S[1])
+            refused_for = accepted - self.format_shown
+            self.log(f"the format dialog refused to close for {refused_for:.1f} s")
+            self.assertGreaterEqual(refused_for, FORMAT_REFUSES_S[0])
+        with self.step('"Setup" returns where it was'):
+            setup = self.window(SETUP)
+            self.assertEqual(self.x.client_rect(setup), place)
+        with self.step("the closing message shows the smiley"):
+            smiley = self.colours_shown(setup, "closing message", SETUP_IMAGE1)
+            self.assertGreater(smiley.get(YELLOW, 0), 100, smiley)
+        return setup
