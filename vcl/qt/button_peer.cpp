@@ -19,6 +19,20 @@ const char* const kHelpGlyph[] = {
     "    ..    ", "    ..    ", "          ",  "    ..    ", "    ..    ",
 };
 
+// The glyph with copies enlarged pixel by pixel for scaled screens. Qt picks a copy
+// by its size alone and smooths whatever it has to scale, so the button asks for
+// exactly the glyph's size.
+QIcon CrispIcon(const QPixmap& glyph) {
+  QIcon icon(glyph);
+  for (int ratio = 2; ratio <= 3; ++ratio) {
+    QPixmap enlarged =
+        glyph.scaled(glyph.size() * ratio, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    enlarged.setDevicePixelRatio(ratio);
+    icon.addPixmap(enlarged);
+  }
+  return icon;
+}
+
 class ButtonPeer : public WidgetPeer {
  public:
   explicit ButtonPeer(TControl& button) : WidgetPeer(button) {
@@ -44,9 +58,13 @@ class ButtonPeer : public WidgetPeer {
         break;
       case Aspect::Picture:
         if (button.Kind() != ControlKind::BitBtn) break;
-        widget.setIcon(static_cast<const TBitBtn&>(button).BitBtnKind() == bkHelp
-                           ? QIcon(QPixmap(kHelpGlyph))
-                           : QIcon());
+        if (static_cast<const TBitBtn&>(button).BitBtnKind() == bkHelp) {
+          const QPixmap glyph(kHelpGlyph);
+          widget.setIconSize(glyph.size());
+          widget.setIcon(CrispIcon(glyph));
+        } else {
+          widget.setIcon(QIcon());
+        }
         break;
       default:
         break;

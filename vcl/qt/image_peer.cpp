@@ -1,4 +1,5 @@
-// Images: the picture at the top left, or stretched pixel by pixel to the control.
+// Images: the picture at the top left, or stretched pixel by pixel to the control;
+// never smoothed, at any screen scale.
 
 #include <QPainter>
 
@@ -25,8 +26,10 @@ class ImageWidget : public Clickable<> {
     if (image_.isNull()) return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    // Stretched in layout pixels first, so a scaled screen shows each of those pixels
+    // as one solid block, exactly as the unscaled window does.
     if (stretch_)
-      painter.drawImage(rect(), image_);
+      painter.drawImage(0, 0, image_.scaled(size(), Qt::IgnoreAspectRatio, Qt::FastTransformation));
     else
       painter.drawImage(0, 0, image_);
   }

@@ -6,6 +6,7 @@
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionProgressBar>
+#include <cmath>
 
 namespace vcl::qt {
 
@@ -36,6 +37,84 @@ QPalette ClassicPalette() {
   palette.setColor(QPalette::Disabled, QPalette::Base, QColor(kFace));
   return palette;
 }
+
+// Qt draws the classic bevels, frames and dotted focus lines one screen pixel wide at
+// any scale. On a screen scaled by a whole number they are drawn at layout size and
+// enlarged pixel by pixel instead, so a window looks like its unscaled self, only
+// bigger; a fractional scale keeps Qt's thin lines, which it would enlarge unevenly.
+template <typename Draw>
+void DrawEnlarged(QPainter* painter, const QRect& rect, Draw draw) {
+  const qreal ratio = painter->device() ? painter->device()->devicePixelRatio() : 1;
+  if (ratio <= 1 || ratio != std::floor(ratio) || rect.isEmpty()) {
+    draw(painter);
+    return;
+  }
+  QImage layout(rect.size(), QImage::Format_ARGB32_Premultiplied);
+  layout.fill(Qt::transparent);
+  {
+    QPainter unscaled(&layout);
+    unscaled.translate(-rect.topLeft());
+    draw(&unscaled);
+  }
+  painter->save();
+  painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter->drawImage(rect.topLeft(), layout);
+  painter->restore();
+}
+
+bool IsBevelOrFrame(QStyle::PrimitiveElement element) {
+  switch (element) {
+    case QStyle::PE_Frame:
+    case QStyle::PE_FrameDefaultButton:
+    case QStyle::PE_FrameButtonBevel:
+    case QStyle::PE_FrameGroupBox:
+    case QStyle::PE_FrameLineEdit:
+    case QStyle::PE_PanelButtonBevel:
+    case QStyle::PE_PanelButtonCommand:
+    case QStyle::PE_PanelLineEdit:
+    case QStyle::PE_IndicatorCheckBox:
+      return true;
+    default:
+      return false;
+  }
+}
+
+class ClassicStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto draw = [&](QPainter* target) {
+      QProxyStyle::drawPrimitive(element, option, target, widget);
+    };
+    if (element == PE_FrameFocusRect) {
+      // Its dots invert what lies below, so they cannot be drawn apart: their pattern
+      // is enlarged instead.
+      painter->save();
+      painter->setRenderHint(QPainter::NonCosmeticBrushPatterns);
+      painter->setRenderHint(QPainter::SmoothPixmapTransform, false);
+      draw(painter);
+      painter->restore();
+    } else if (IsBevelOrFrame(element)) {
+      DrawEnlarged(painter, option->rect, draw);
+    } else {
+      draw(painter);
+    }
+  }
+
+  // The combo box's frame and arrow button; its text is a line edit of its own.
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    const auto draw = [&](QPainter* target) {
+      QProxyStyle::drawComplexControl(control, option, target, widget);
+    };
+    if (control == CC_ComboBox)
+      DrawEnlarged(painter, option->rect, draw);
+    else
+      draw(painter);
+  }
+};
 
 // Navy blocks about two thirds of the inner height wide with 2-pixel gaps.
 class ChunkyProgressStyle : public QProxyStyle {
@@ -72,7 +151,7 @@ class ChunkyProgressStyle : public QProxyStyle {
 void ApplyClassicLook(QApplication& app) {
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   QFont::insertSubstitution("Times New Roman", "Liberation Serif");
-  QApplication::setStyle(QStyleFactory::create("Windows"));
+  QApplication::setStyle(new ClassicStyle(QStyleFactory::create("Windows")));
   QApplication::setPalette(ClassicPalette());
   TFont standard;
   app.setFont(ToQFont(standard));
