@@ -25,15 +25,21 @@ enum class Aspect {
   Enabled,
   Caption,  // also the text of an edit or combo box
   Font,
-  Style,    // everything fixed by the form resource: alignment, wrap, frame, bevels...
-  Value,    // progress position, check state, item index
+  Style,  // everything fixed by the form resource: alignment, wrap, frame, bevels...
+  Value,  // progress position, check state, item index
   Items,
   Picture,
-  Focus,    // the control was given the keyboard focus
-  Modal,    // a form enters or leaves its modal show
-  Center,   // a form is placed in the middle of the screen (first showing)
-  Raise,    // a form comes to the front
+  Focus,   // the control was given the keyboard focus
+  Modal,   // a form enters or leaves its modal show
+  Center,  // a form is placed in the middle of the screen (first showing)
+  Raise,   // a form comes to the front
 };
+
+// The order in which a new native object takes the whole state of its control:
+// frame and fonts before the text they measure, the place before the showing.
+inline constexpr Aspect kInitialAspects[] = {Aspect::Style,  Aspect::Font,    Aspect::Caption,
+                                             Aspect::Items,  Aspect::Value,   Aspect::Picture,
+                                             Aspect::Bounds, Aspect::Enabled, Aspect::Visible};
 
 class Peer {
  public:

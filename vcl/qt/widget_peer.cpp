@@ -27,9 +27,7 @@ QWidget* WidgetPeer::ParentContainer() const {
 }
 
 void WidgetPeer::SyncAll() {
-  for (Aspect aspect : {Aspect::Style, Aspect::Font, Aspect::Caption, Aspect::Items, Aspect::Value,
-                        Aspect::Picture, Aspect::Bounds, Aspect::Enabled, Aspect::Visible})
-    Sync(aspect);
+  for (Aspect aspect : kInitialAspects) Sync(aspect);
 }
 
 void WidgetPeer::Sync(Aspect aspect) {

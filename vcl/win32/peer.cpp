@@ -72,9 +72,7 @@ HWND WindowPeer::ParentWindow() const {
 void WindowPeer::Build() {
   window_ = Create();
   Attach(window_, this);
-  for (Aspect aspect : {Aspect::Style, Aspect::Font, Aspect::Caption, Aspect::Items, Aspect::Value,
-                        Aspect::Picture, Aspect::Bounds, Aspect::Enabled, Aspect::Visible})
-    Sync(aspect);
+  for (Aspect aspect : kInitialAspects) Sync(aspect);
 }
 
 void WindowPeer::Sync(Aspect aspect) {
