@@ -61,11 +61,10 @@ IS_UNMAPPED = 0
 
 
 class TitleWatch:
-    """Start it before the program. Afterwards `shown_titles(window)` lists what the
-    window's name read at its first mapping and at every change of it after that;
-    `title_changes_while_mapped(window)` counts those changes; `watched_before_mapped`
-    says whether the watch began while the window was still unmapped (else its first
-    title on the screen cannot be known)."""
+    """Start it before the program. Afterwards `shown_titles(window)` lists the window's
+    name as read at each mapping and at every change of it while mapped;
+    `watched_before_mapped` says whether the watch began while the window was still
+    unmapped (else its first title on the screen cannot be known)."""
 
     def __init__(self, display_name):
         self._display = _x.XOpenDisplay(display_name.encode())
@@ -107,10 +106,6 @@ class TitleWatch:
         found = self.record(window)
         return bool(found and found["watched_unmapped"])
 
-    def title_changes_while_mapped(self, window):
-        found = self.record(window)
-        return found["changes_while_mapped"] if found else 0
-
     # -- the watch ----------------------------------------------------------------------
 
     def _run(self):
@@ -147,7 +142,6 @@ class TitleWatch:
         elif kind == PROPERTY_NOTIFY and event[5] in self._names:
             found = self._windows.get(event[4])
             if found is not None and found["mapped"]:
-                found["changes_while_mapped"] += 1
                 found["shown"].append(self._title(event[4]))
 
     def _watch(self, window):
@@ -156,8 +150,7 @@ class TitleWatch:
         unmapped = (_x.XGetWindowAttributes(self._display, window, ctypes.byref(attributes))
                     and attributes.map_state == IS_UNMAPPED)
         self._windows[window] = {"watched_unmapped": bool(unmapped), "mapped": False,
-                                 "shown": [], "changes_while_mapped": 0,
-                                 "created": time.monotonic()}
+                                 "shown": []}
 
     def _title(self, window):
         for atom in (self._net_wm_name, *self._names - {self._net_wm_name}):
