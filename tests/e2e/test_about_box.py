@@ -60,7 +60,7 @@ class AboutBox(WholeRun):
             self.assertGreater(lines[LIME], LINES[LIME][0] + 50, "the first line is not moving")
         with self.step(f"after {DEDICATION_S[0]}-{DEDICATION_S[1]} s both lines stand at their "
                        "stops"):
-            took = self.until_at_stops(about, (LIME, RED), DEDICATION_S[1]) - revealed
+            took = self.until_at_stops(about, (LIME, RED), revealed + DEDICATION_S[1]) - revealed
             self.log(f"the dedication arrived after {took:.1f} s")
             self.assertGreaterEqual(took, DEDICATION_S[0])
         with self.step('a double-click on the name slides in "I love you"'):
@@ -68,7 +68,7 @@ class AboutBox(WholeRun):
             self.double_click_client(about, PANEL.x + LINES[RED][0] + 60,
                                      PANEL.y + LINES[RED][1] + 14)
             third = time.monotonic()
-            took = self.until_at_stops(about, (LIME, RED, BLUE), THIRD_LINE_S[1]) - third
+            took = self.until_at_stops(about, (LIME, RED, BLUE), third + THIRD_LINE_S[1]) - third
             self.log(f"the third line arrived after {took:.1f} s")
             self.assertGreaterEqual(took, THIRD_LINE_S[0])
             self.assertEqual(self.x.client_rect(about), place, "the box moved")
@@ -122,10 +122,10 @@ class AboutBox(WholeRun):
                 found[colour] = bounds.x + 1
         return found
 
-    def until_at_stops(self, about, colours, timeout_s):
+    def until_at_stops(self, about, colours, deadline):
         """When exactly `colours` were first seen at their stops, found by two looks in a
-        row that agree (a moving line would have gone on by a few pixels)."""
-        deadline = time.monotonic() + timeout_s
+        row that agree (a moving line would have gone on by a few pixels); fails once the
+        clock passes `deadline`."""
         last, since = None, None
         while time.monotonic() < deadline:
             seen = time.monotonic()
@@ -137,7 +137,7 @@ class AboutBox(WholeRun):
                 return since
             last, since = (lines, seen) if at_stops else (None, None)
             time.sleep(POLL_SLIDE_S)
-        raise AssertionError(f"not within {timeout_s} s: {colours} at their stops; last seen "
+        raise AssertionError(f"not in time: {colours} at their stops; last seen "
                              f"{self.dedication(about, 'late')}")
 
 if __name__ == "__main__":

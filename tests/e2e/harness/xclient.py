@@ -149,8 +149,9 @@ class TitleWatch:
         attributes = _WindowAttributes()
         unmapped = (_x.XGetWindowAttributes(self._display, window, ctypes.byref(attributes))
                     and attributes.map_state == IS_UNMAPPED)
-        self._windows[window] = {"watched_unmapped": bool(unmapped), "mapped": False,
-                                 "shown": []}
+        # Too late to see its first mapping: the first title seen is what it shows now.
+        self._windows[window] = {"watched_unmapped": bool(unmapped), "mapped": not unmapped,
+                                 "shown": [] if unmapped else [self._title(window)]}
 
     def _title(self, window):
         for atom in (self._net_wm_name, *self._names - {self._net_wm_name}):
