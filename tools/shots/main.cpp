@@ -1,6 +1,7 @@
 // Renders every window of the program in each of its states to PNG, on Qt's
-// offscreen platform: shots [output directory]. The forms are driven through
-// the layer's input, with a hand-driven clock.
+// offscreen platform: shots [output directory [screen scale]], the scale (such as 2)
+// rendering for a high-density screen. The forms are driven through the layer's
+// input, with a hand-driven clock.
 
 #include <QApplication>
 #include <QDir>
@@ -123,6 +124,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  if (argc > 2) setenv("QT_SCALE_FACTOR", argv[2], 1);
   shots::ManualClock clock(qt::Open(argc, argv));
   QApplication::setCursorFlashTime(0);
   TApplication application(clock);
