@@ -13,7 +13,8 @@ from dataclasses import astuple
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
-from harness.jestro import FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, JestroCase  # noqa: E402
+from harness.jestro import (FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1,  # noqa: E402
+                            SETUP_BUTTON2, JestroCase)
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
 from harness.x11 import Rect  # noqa: E402
 
