@@ -20,7 +20,8 @@ QtMessageHandler passed_on = nullptr;
 void OnQtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
   if (xcb_connection_has_error(display) != 0) {
     std::fputs("jestro: the display went away\n", stderr);
-    std::exit(1);
+    // No destructors: they would only talk to the dead connection and complain again.
+    std::_Exit(1);
   }
   if (passed_on) {
     passed_on(type, context, message);
