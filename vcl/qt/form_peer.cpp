@@ -117,7 +117,7 @@ void FormPeer::SyncBounds() {
 void FormPeer::SyncVisible() {
   if (Form().Visible() && IsCover(Form())) {
     Window().hide();
-    cover_.Show();
+    cover_.Show(Form().Caption());
     return;
   }
   cover_.Hide();

@@ -18,7 +18,7 @@ namespace vcl::qt {
 class ScreenCover::Backend {
  public:
   virtual ~Backend() = default;
-  virtual void Show() = 0;
+  virtual void Show(const std::string& title) = 0;
   virtual void Hide() = 0;
 };
 
@@ -34,7 +34,7 @@ class X11Cover final : public ScreenCover::Backend, private QAbstractNativeEvent
   explicit X11Cover(xcb_connection_t* connection) : connection_(connection) {}
   ~X11Cover() override { Hide(); }
 
-  void Show() override {
+  void Show(const std::string& title) override {
     if (window_) return;
     const xcb_screen_t* screen = RootScreen();
     root_ = screen->root;
@@ -50,9 +50,8 @@ class X11Cover final : public ScreenCover::Backend, private QAbstractNativeEvent
                       screen->width_in_pixels, screen->height_in_pixels, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                       XCB_CW_OVERRIDE_REDIRECT | XCB_CW_DONT_PROPAGATE, values);
-    static const char kName[] = "FrmTrans";
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME,
-                        XCB_ATOM_STRING, 8, sizeof kName - 1, kName);
+                        XCB_ATOM_STRING, 8, static_cast<uint32_t>(title.size()), title.data());
     xcb_map_window(connection_, window_);
     WatchStacking(true);
     KeepBelowOwnWindows();
@@ -173,20 +172,20 @@ class X11Cover final : public ScreenCover::Backend, private QAbstractNativeEvent
 // compositor shows what lies beneath; Qt's modality blocks its input. Clients
 // cannot place windows there: a full-screen window gets a black backdrop from
 // some compositors, and a maximised one goes to an output of the compositor's
-// choosing, not always the dialog's. So the cover is a plain window as big as the largest output,
-// which compositors place, like the dialog after it, at the top left of the work area of the output
-// with the pointer; panels stay free. Windows shown while it is up become its transients, so a
-// click on the cover cannot raise it above them.
+// choosing, not always the dialog's. So the cover is a plain window as big as the
+// largest output, which compositors place, like the dialog after it, on the output
+// with the pointer; panels stay free. Windows shown while it is up become its
+// transients, so a click on the cover cannot raise it above them.
 class WidgetCover final : public ScreenCover::Backend, private QObject {
  public:
   ~WidgetCover() override { Hide(); }
 
-  void Show() override {
+  void Show(const std::string& title) override {
     if (cover_) return;
     cover_ = new QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus);
     cover_->setAttribute(Qt::WA_TranslucentBackground);
     cover_->setAttribute(Qt::WA_ShowWithoutActivating);
-    cover_->setWindowTitle(QStringLiteral("FrmTrans"));
+    cover_->setWindowTitle(QString::fromStdString(title));
     QSize size;
     for (const QScreen* screen : QGuiApplication::screens())
       size = size.expandedTo(screen->geometry().size());
@@ -231,9 +230,9 @@ std::unique_ptr<ScreenCover::Backend> MakeBackend() {
 ScreenCover::ScreenCover() = default;
 ScreenCover::~ScreenCover() = default;
 
-void ScreenCover::Show() {
+void ScreenCover::Show(const std::string& title) {
   if (!backend_) backend_ = MakeBackend();
-  backend_->Show();
+  backend_->Show(title);
   visible_ = true;
 }
 

@@ -6,6 +6,7 @@
 // lies above it and stays usable.
 
 #include <memory>
+#include <string>
 
 namespace vcl::qt {
 
@@ -17,8 +18,9 @@ class ScreenCover {
   ScreenCover& operator=(const ScreenCover&) = delete;
 
   // Needs the QGuiApplication, which must outlive the cover. Showing a shown
-  // cover, or hiding a hidden one, changes nothing.
-  void Show();
+  // cover, or hiding a hidden one, changes nothing. The title names the window
+  // for tools; nothing displays it.
+  void Show(const std::string& title);
   void Hide();
   bool Visible() const { return visible_; }
 
