@@ -117,6 +117,19 @@ class Weston(XTestCase):
             return self.client_of(box, size) if self.fits(box, size) else None
         return self.wait_until(found, timeout_s, f"a program window with a {size} client")
 
+    @staticmethod
+    def points_inside(window):
+        """Points well inside a window: its frame takes clicks too."""
+        x, y = window.centre
+        return [(x, y), (x - window.width / 4, y), (x + window.width / 4, y)]
+
+    def clear_of(self, points, *windows):
+        """The first of the points that lies in none of the windows (the compositor
+        places windows where it likes)."""
+        clear = [p for p in points if not any(w.contains(*p) for w in windows)]
+        self.assertTrue(clear, f"each of {points} lies in one of {windows}")
+        return clear[0]
+
     def test_the_dialog_stays_above_a_cover_that_shows_the_desktop(self):
         with self.step("a window beneath that logs clicks"):
             empty = self.shot("empty")
@@ -159,8 +172,10 @@ class Weston(XTestCase):
             self.assertEqual(differing_pixels(before, self.shot("covered"), masks), 0)
 
         with self.step("clicks on the cover reach nothing beneath and leave the dialog in place"):
-            desktop_point = (OUTPUT.width - 100, OUTPUT.height - 100)
-            for point in (beneath.centre, desktop_point):
+            on_beneath = self.clear_of(self.points_inside(beneath), frame)
+            on_desktop = self.clear_of([(100, 100), (OUTPUT.width - 100, OUTPUT.height - 100),
+                                        (100, OUTPUT.height - 100)], frame, beneath)
+            for point in (on_beneath, on_desktop):
                 self.click(point)
             time.sleep(0.3)
             self.assertEqual(presses(), 1)
@@ -196,9 +211,7 @@ class Weston(XTestCase):
 
         with self.step("clicks reach the window beneath again"):
             setup_frame = self.program_windows("setup frame")
-            x, y = beneath.centre  # its frame takes clicks too: stay well inside
-            inside = [(x, y), (x - beneath.width / 4, y), (x + beneath.width / 4, y)]
-            self.click(next(p for p in inside if not setup_frame.contains(*p)))
+            self.click(self.clear_of(self.points_inside(beneath), setup_frame))
             self.wait_until(lambda: presses() == 2, 2, "the window beneath logs the click")
 
 
