@@ -53,10 +53,14 @@ void TFrmMain::ShowFinalScreen() {
   Image1->Show();
 }
 
-void TFrmMain::Button2Click(TObject* /*Sender*/) { Close(); }
+void TFrmMain::Button2Click(TObject* /*Sender*/) {
+  Close();
+}
 
 void TFrmMain::FormClose(TObject* /*Sender*/, TCloseAction& Action) {
   if (!Button2->Enabled()) Action = caNone;
 }
 
-void TFrmMain::BitBtn1Click(TObject* /*Sender*/) { AboutBox->ShowModal(); }
+void TFrmMain::BitBtn1Click(TObject* /*Sender*/) {
+  AboutBox->ShowModal();
+}

@@ -33,7 +33,9 @@ std::vector<TControl*> EveryControl() {
 }
 
 // The prank is under way from Install until the closing message.
-bool PrankUnderWay() { return !FrmMain->Button2->Enabled(); }
+bool PrankUnderWay() {
+  return !FrmMain->Button2->Enabled();
+}
 
 void CheckInvariants() {
   const int position = FrmFormat->PBFormat->Position();

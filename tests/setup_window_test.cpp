@@ -90,8 +90,8 @@ TEST_F(JestroTest, StartsWithOnlyTheSetupWindowCentred) {
     EXPECT_EQ(FrmMain->ClientWidth(), 365);
     EXPECT_EQ(FrmMain->ClientHeight(), 93);
     const int outer_width = 365 + 2 * person::HeadlessPlatform::kFrameBorder;
-    const int outer_height = 93 + 2 * person::HeadlessPlatform::kFrameBorder +
-                             person::HeadlessPlatform::kCaptionHeight;
+    const int outer_height =
+        93 + 2 * person::HeadlessPlatform::kFrameBorder + person::HeadlessPlatform::kCaptionHeight;
     EXPECT_EQ(FrmMain->Left(), (person::HeadlessPlatform::kScreen.Width - outer_width) / 2);
     EXPECT_EQ(FrmMain->Top(), (person::HeadlessPlatform::kScreen.Height - outer_height) / 2);
     EXPECT_EQ(FrmMain->ActiveControl(), FrmMain->Button1);

@@ -6,7 +6,9 @@ TComponent::TComponent(TComponent* owner) : owner_(owner) {
   if (owner_) owner_->owned_.emplace_back(this);
 }
 
-TComponent::~TComponent() { DestroyComponents(); }
+TComponent::~TComponent() {
+  DestroyComponents();
+}
 
 void TComponent::DestroyComponents() {
   while (!owned_.empty()) {

@@ -9,7 +9,9 @@
 namespace vcl {
 
 namespace {
-TComponent* FormOf(TWinControl* parent) { return parent ? static_cast<TComponent*>(parent->Form()) : nullptr; }
+TComponent* FormOf(TWinControl* parent) {
+  return parent ? static_cast<TComponent*>(parent->Form()) : nullptr;
+}
 }  // namespace
 
 TControl::TControl(TWinControl* parent, ControlKind kind)
@@ -39,14 +41,19 @@ TControl::~TControl() {
 TForm* TControl::Form() const {
   const TControl* control = this;
   while (control->parent_) control = control->parent_;
-  return control->kind_ == ControlKind::Form
-             ? static_cast<TForm*>(const_cast<TControl*>(control))
-             : nullptr;
+  return control->kind_ == ControlKind::Form ? static_cast<TForm*>(const_cast<TControl*>(control))
+                                             : nullptr;
 }
 
-void TControl::SetLeft(int left) { SetBounds(left, bounds_.Top, bounds_.Width, bounds_.Height); }
-void TControl::SetTop(int top) { SetBounds(bounds_.Left, top, bounds_.Width, bounds_.Height); }
-void TControl::SetWidth(int width) { SetBounds(bounds_.Left, bounds_.Top, width, bounds_.Height); }
+void TControl::SetLeft(int left) {
+  SetBounds(left, bounds_.Top, bounds_.Width, bounds_.Height);
+}
+void TControl::SetTop(int top) {
+  SetBounds(bounds_.Left, top, bounds_.Width, bounds_.Height);
+}
+void TControl::SetWidth(int width) {
+  SetBounds(bounds_.Left, bounds_.Top, width, bounds_.Height);
+}
 void TControl::SetHeight(int height) {
   SetBounds(bounds_.Left, bounds_.Top, bounds_.Width, height);
 }
@@ -99,7 +106,8 @@ std::string TControl::DisplayCaption() const {
 char TControl::Mnemonic() const {
   for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
     if (caption_[i] != '&') continue;
-    if (caption_[i + 1] != '&') return char(std::toupper(static_cast<unsigned char>(caption_[i + 1])));
+    if (caption_[i + 1] != '&')
+      return char(std::toupper(static_cast<unsigned char>(caption_[i + 1])));
     ++i;  // "&&" is a literal ampersand
   }
   return 0;

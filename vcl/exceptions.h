@@ -23,7 +23,6 @@ class EInvalidOperation : public Exception {
 
 inline constexpr const char* SNoTimers = "Not enough timers available";
 inline constexpr const char* SCannotShowModal = "Cannot make a visible window modal";
-inline constexpr const char* SCannotFocus =
-    "Cannot focus a disabled or invisible window";
+inline constexpr const char* SCannotFocus = "Cannot focus a disabled or invisible window";
 
 }  // namespace vcl

@@ -12,9 +12,13 @@ TForm::TForm(TComponent* owner) : TWinControl(owner, ControlKind::Form) {
   TControl::SetVisible(false);
 }
 
-TForm::~TForm() { DestroyComponents(); }
+TForm::~TForm() {
+  DestroyComponents();
+}
 
-void TForm::SetClientSize(int width, int height) { SetBounds(Left(), Top(), width, height); }
+void TForm::SetClientSize(int width, int height) {
+  SetBounds(Left(), Top(), width, height);
+}
 
 void TForm::SetBorderStyle(TFormBorderStyle style) {
   border_style_ = style;
@@ -175,7 +179,8 @@ void TForm::SelectNext(bool forward) {
   std::erase_if(list, [this](TWinControl* c) { return c != active_control_ && !c->CanFocus(); });
   if (list.empty()) return;
   auto it = std::find(list.begin(), list.end(), active_control_);
-  std::size_t index = it == list.end() ? (forward ? list.size() - 1 : 0) : std::size_t(it - list.begin());
+  std::size_t index =
+      it == list.end() ? (forward ? list.size() - 1 : 0) : std::size_t(it - list.begin());
   index = forward ? (index + 1) % list.size() : (index + list.size() - 1) % list.size();
   if (list[index]->CanFocus()) SetActiveControl(list[index]);
 }
@@ -229,14 +234,15 @@ bool TForm::KeyDown(int key, TShiftState shift) {
     return true;
   }
   if (key == VK_RETURN) {
-    TButton* button = IsButton(active_control_) ? static_cast<TButton*>(active_control_)
-                                                : DefaultButton();
+    TButton* button =
+        IsButton(active_control_) ? static_cast<TButton*>(active_control_) : DefaultButton();
     if (button) button->Click();
     return true;
   }
   if (key == VK_ESCAPE) return true;  // no form here has a cancel button
   if (key == VK_SPACE && !shift.Alt) {
-    if (!IsButton(active_control_) && !(active_control_ && active_control_->Kind() == ControlKind::CheckBox))
+    if (!IsButton(active_control_) &&
+        !(active_control_ && active_control_->Kind() == ControlKind::CheckBox))
       return false;
     active_control_->Click();
     return true;

@@ -14,9 +14,8 @@ using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
 
 template <class Form>
 TCloseEvent Bind(Form* form, void (Form::*handler)(TObject*, TCloseAction&)) {
-  return [form, handler](TObject* sender, TCloseAction& action) {
-    (form->*handler)(sender, action);
-  };
+  return
+      [form, handler](TObject* sender, TCloseAction& action) { (form->*handler)(sender, action); };
 }
 
 class TBrush {

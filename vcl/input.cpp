@@ -20,7 +20,7 @@ void Click(TControl& control) {
     // A mouse press focuses what can hold the focus before the click is handled.
     if (control.IsWinControl()) {
       auto& win = static_cast<TWinControl&>(control);
-      if (win.CanFocus() && control.Kind() != ControlKind::Form) win.SetFocus();
+      if (win.CanFocus()) win.SetFocus();
     }
     control.Click();
   });
@@ -51,7 +51,9 @@ void Tick(TTimer& timer) {
   Application->Guard([&] { timer.Tick(); });
 }
 
-void Quit() { Application->Terminate(); }
+void Quit() {
+  Application->Terminate();
+}
 
 void Moved(TForm& form, int left, int top) {
   form.bounds_.Left = left;
@@ -68,8 +70,7 @@ void TextEdited(TWinControl& control, std::string text) {
 }
 
 void ItemChosen(TRadioGroup& group, int index) {
-  if (Reaches(group) && index >= 0 && index < int(group.Items().size()))
-    group.item_index_ = index;
+  if (Reaches(group) && index >= 0 && index < int(group.Items().size())) group.item_index_ = index;
 }
 
 }  // namespace vcl::input

@@ -38,9 +38,15 @@ inline constexpr TColor clWindow = clSystemColor | 5;
 
 // The classic desktop palette that system colours resolve to.
 TColor ColorToRGB(TColor color);
-inline int RedOf(TColor c) { return int(ColorToRGB(c) & 0xFF); }
-inline int GreenOf(TColor c) { return int((ColorToRGB(c) >> 8) & 0xFF); }
-inline int BlueOf(TColor c) { return int((ColorToRGB(c) >> 16) & 0xFF); }
+inline int RedOf(TColor c) {
+  return int(ColorToRGB(c) & 0xFF);
+}
+inline int GreenOf(TColor c) {
+  return int((ColorToRGB(c) >> 8) & 0xFF);
+}
+inline int BlueOf(TColor c) {
+  return int((ColorToRGB(c) >> 16) & 0xFF);
+}
 
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
 enum class TCloseAction { caNone, caHide, caFree, caMinimize };

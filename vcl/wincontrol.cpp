@@ -10,9 +10,13 @@ TWinControl::TWinControl(TWinControl* parent, ControlKind kind) : TControl(paren
 TWinControl::TWinControl(TComponent* owner, ControlKind kind) : TControl(owner, kind) {}
 
 // Children go before this control's own parts are gone.
-TWinControl::~TWinControl() { DestroyComponents(); }
+TWinControl::~TWinControl() {
+  DestroyComponents();
+}
 
-bool TWinControl::CanFocus() const { return tab_stop_ && Showing() && EffectivelyEnabled(); }
+bool TWinControl::CanFocus() const {
+  return tab_stop_ && Showing() && EffectivelyEnabled();
+}
 
 void TWinControl::SetFocus() {
   if (!CanFocus()) throw EInvalidOperation(SCannotFocus);
@@ -42,9 +46,8 @@ std::vector<TWinControl*> TWinControl::TabList() const {
   std::vector<TWinControl*> children;
   for (TControl* child : controls_)
     if (child->IsWinControl()) children.push_back(static_cast<TWinControl*>(child));
-  std::stable_sort(children.begin(), children.end(), [](TWinControl* a, TWinControl* b) {
-    return a->TabOrder() < b->TabOrder();
-  });
+  std::stable_sort(children.begin(), children.end(),
+                   [](TWinControl* a, TWinControl* b) { return a->TabOrder() < b->TabOrder(); });
   std::vector<TWinControl*> list;
   for (TWinControl* child : children) {
     if (child->TabStop()) list.push_back(child);

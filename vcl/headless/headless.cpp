@@ -20,8 +20,9 @@ class HeadlessPeer : public Peer {
     auto& form = static_cast<TForm&>(control_);
     const bool framed = form.BorderStyle() != bsNone;
     const int width = form.ClientWidth() + (framed ? 2 * HeadlessPlatform::kFrameBorder : 0);
-    const int height = form.ClientHeight() +
-                       (framed ? 2 * HeadlessPlatform::kFrameBorder + HeadlessPlatform::kCaptionHeight : 0);
+    const int height =
+        form.ClientHeight() +
+        (framed ? 2 * HeadlessPlatform::kFrameBorder + HeadlessPlatform::kCaptionHeight : 0);
     input::Moved(form, (HeadlessPlatform::kScreen.Width - width) / 2,
                  (HeadlessPlatform::kScreen.Height - height) / 2);
   }
@@ -51,16 +52,19 @@ bool HeadlessPlatform::StartTimer(TTimer& timer) {
   return true;
 }
 
-void HeadlessPlatform::StopTimer(TTimer& timer) { timers_.erase(&timer); }
+void HeadlessPlatform::StopTimer(TTimer& timer) {
+  timers_.erase(&timer);
+}
 
 void HeadlessPlatform::At(std::int64_t ms, std::function<void()> action) {
   actions_.push_back({std::max(ms, now_), seq_++, std::move(action)});
 }
 
 void HeadlessPlatform::ProcessEvents() {
-  auto action = std::min_element(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) {
-    return std::tie(a.at, a.seq) < std::tie(b.at, b.seq);
-  });
+  auto action =
+      std::min_element(actions_.begin(), actions_.end(), [](const Action& a, const Action& b) {
+        return std::tie(a.at, a.seq) < std::tie(b.at, b.seq);
+      });
   auto timer = std::min_element(timers_.begin(), timers_.end(), [](const auto& a, const auto& b) {
     return std::tie(a.second.next_tick, a.second.seq) < std::tie(b.second.next_tick, b.second.seq);
   });

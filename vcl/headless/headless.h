@@ -79,7 +79,7 @@ class HeadlessPlatform : public Platform {
 // A person at the headless screen: each call goes through vcl/input.h, as a
 // real backend's events do.
 void Click(TControl& control);
-void DoubleClick(TControl& control);  // a click, then the double-click
+void DoubleClick(TControl& control);            // a click, then the double-click
 void Key(int key, TShiftState shift = ssNone);  // to the active form
 void CloseBox(TForm& form);
 void AltF4();  // to the active form

@@ -5,7 +5,9 @@
 
 namespace vcl::headless {
 
-void Click(TControl& control) { input::Click(control); }
+void Click(TControl& control) {
+  input::Click(control);
+}
 
 void DoubleClick(TControl& control) {
   input::Click(control);
@@ -16,11 +18,17 @@ void Key(int key, TShiftState shift) {
   if (TForm* form = Application->ActiveForm()) input::Key(*form, key, shift);
 }
 
-void CloseBox(TForm& form) { input::CloseBox(form); }
+void CloseBox(TForm& form) {
+  input::CloseBox(form);
+}
 
-void AltF4() { Key(VK_F4, ssAlt); }
+void AltF4() {
+  Key(VK_F4, ssAlt);
+}
 
-void TaskbarClose() { input::TaskbarClose(); }
+void TaskbarClose() {
+  input::TaskbarClose();
+}
 
 void MoveTo(TForm& form, int left, int top) {
   if (form.AcceptsInput()) input::Moved(form, left, top);
