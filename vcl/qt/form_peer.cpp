@@ -3,14 +3,13 @@
 // in for its window.
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "vcl/application.h"
 #include "vcl/form.h"
 #include "vcl/input.h"
 #include "vcl/qt/look.h"
 #include "vcl/qt/peers.h"
+#include "vcl/qt/screen_area.h"
 #include "vcl/qt/screen_cover.h"
 
 namespace vcl::qt {
@@ -18,7 +17,7 @@ namespace vcl::qt {
 namespace {
 
 QRect ScreenRect() {
-  return QGuiApplication::primaryScreen()->geometry();
+  return PrimaryScreenArea();
 }
 
 bool IsCover(const TForm& form) {

@@ -14,7 +14,7 @@ std::unique_ptr<ScreenCover::Backend> MakeBackend() {
   // The offscreen platform answers as X11 too, without a connection.
   const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
   if (x11 && x11->connection() && QGuiApplication::platformName() == QLatin1String("xcb"))
-    return MakeX11Cover(x11->connection());
+    return MakeX11Cover();
   return MakeWidgetCover();
 }
 

@@ -1,8 +1,6 @@
 #pragma once
 // The platform halves of the screen cover, one per display protocol.
 
-#include <xcb/xcb.h>
-
 #include <memory>
 
 #include "vcl/qt/screen_cover.h"
@@ -16,7 +14,7 @@ class ScreenCover::Backend {
   virtual void Hide() = 0;
 };
 
-std::unique_ptr<ScreenCover::Backend> MakeX11Cover(xcb_connection_t* connection);
+std::unique_ptr<ScreenCover::Backend> MakeX11Cover();
 std::unique_ptr<ScreenCover::Backend> MakeWidgetCover();
 
 }  // namespace vcl::qt

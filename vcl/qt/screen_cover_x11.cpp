@@ -1,10 +1,14 @@
 #include <xcb/xcb.h>
 
-#include <QAbstractNativeEventFilter>
 #include <QGuiApplication>
+#include <QSocketNotifier>
 #include <QWindow>
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
+#include <map>
+#include <memory>
+#include <span>
 #include <vector>
 
 #include "vcl/qt/screen_cover_backend.h"
@@ -13,154 +17,241 @@ namespace vcl::qt {
 
 namespace {
 
+struct FreeReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, FreeReply>;
+
+// Another client that puts its window back above ours as often as we go over it
+// keeps itself on top as we do: past this many times a second we leave it there
+// rather than restack against it forever.
+constexpr int kMostGoingOver = 5;
+constexpr std::chrono::seconds kFightSpan{1};
+
+// One cover window on each X screen, as big as its root.
+struct Cover {
+  xcb_window_t root;
+  xcb_window_t window;
+};
+
 // X11: an InputOnly window has no pixels at all, so neither the X server nor a
 // compositor draws anything for it, yet it takes the pointer over its area.
 // Override-redirect keeps the window manager away: no frame, no taskbar entry,
-// no activation. It lives on Qt's own connection, unknown to Qt, so Qt's
-// modality and focus handling never see it.
-class X11Cover final : public ScreenCover::Backend, private QAbstractNativeEventFilter {
+// no activation. The covers and their watching of the roots live on a connection
+// of their own, unknown to Qt: Qt's modality and focus handling never see them,
+// and the root's events (window-manager messages among them) reach only us.
+class X11Cover final : public ScreenCover::Backend {
  public:
-  explicit X11Cover(xcb_connection_t* connection) : connection_(connection) {}
-  ~X11Cover() override { Hide(); }
+  ~X11Cover() override {
+    Hide();
+    if (connection_) xcb_disconnect(connection_);
+  }
 
   void Show(const std::string& title) override {
-    if (window_) return;
-    const xcb_screen_t* screen = RootScreen();
-    root_ = screen->root;
-    window_ = xcb_generate_id(connection_);
+    if (!covers_.empty() || !Connect()) return;
+    std::vector<xcb_get_geometry_cookie_t> sizes;
+    for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection_)); roots.rem;
+         xcb_screen_next(&roots))
+      sizes.push_back(xcb_get_geometry(connection_, roots.data->root));
+    for (const xcb_get_geometry_cookie_t& size : sizes)
+      if (const Owned<xcb_get_geometry_reply_t> root{
+              xcb_get_geometry_reply(connection_, size, nullptr)})
+        covers_.push_back(Create(*root, title));
+    Restack();
+    Serve();
+  }
+
+  void Hide() override {
+    const uint32_t unwatched = XCB_EVENT_MASK_NO_EVENT;
+    for (const Cover& cover : covers_) {
+      xcb_change_window_attributes(connection_, cover.root, XCB_CW_EVENT_MASK, &unwatched);
+      xcb_destroy_window(connection_, cover.window);
+    }
+    if (!covers_.empty()) xcb_flush(connection_);
+    covers_.clear();
+    fights_.clear();
+  }
+
+ private:
+  bool Connect() {
+    if (connection_) return xcb_connection_has_error(connection_) == 0;
+    connection_ = xcb_connect(nullptr, nullptr);
+    if (xcb_connection_has_error(connection_) != 0) return false;
+    notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_),
+                                                  QSocketNotifier::Read);
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Serve(); });
+    return true;
+  }
+
+  Cover Create(const xcb_get_geometry_reply_t& root, const std::string& title) {
+    const xcb_window_t window = xcb_generate_id(connection_);
     // Blocking propagation keeps clicks from reaching the root window, where the
     // window manager would open its desktop menu.
     const uint32_t blocked = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS |
                              XCB_EVENT_MASK_KEY_RELEASE;
     const uint32_t values[] = {1, blocked};
-    // The root spans every monitor.
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window_, root_, 0, 0,
-                      screen->width_in_pixels, screen->height_in_pixels, 0,
-                      XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+    // The root spans every monitor of its screen.
+    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root.root, 0, 0, root.width,
+                      root.height, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
                       XCB_CW_OVERRIDE_REDIRECT | XCB_CW_DONT_PROPAGATE, values);
-    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window_, XCB_ATOM_WM_NAME,
+    xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
                         XCB_ATOM_STRING, 8, static_cast<uint32_t>(title.size()), title.data());
-    xcb_map_window(connection_, window_);
-    WatchStacking(true);
-    KeepBelowOwnWindows();
-    xcb_flush(connection_);
+    // Every restacking on the screen, and the root's own size.
+    const uint32_t watched = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(connection_, root.root, XCB_CW_EVENT_MASK, &watched);
+    xcb_map_window(connection_, window);
+    return {root.root, window};
   }
 
-  void Hide() override {
-    if (!window_) return;
-    WatchStacking(false);
-    xcb_destroy_window(connection_, window_);
-    xcb_flush(connection_);
-    window_ = 0;
-  }
-
- private:
-  const xcb_screen_t* RootScreen() const {
-    char* host = nullptr;
-    int display = 0, number = 0;
-    if (xcb_parse_display(nullptr, &host, &display, &number)) std::free(host);
-    auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection_));
-    for (; roots.rem > 1 && number > 0; --number) xcb_screen_next(&roots);
-    return roots.data;
-  }
-
-  // A window manager stacks the windows it manages among themselves and leaves
-  // an override-redirect window where it is, usually above them all. So the
-  // cover follows every restacking on the screen and keeps itself directly below
-  // the lowest of our own visible windows: the dialog shown after it stays above.
-  void WatchStacking(bool on) {
-    const auto reply = xcb_get_window_attributes_reply(
-        connection_, xcb_get_window_attributes(connection_, root_), nullptr);
-    if (!reply) return;
-    uint32_t mask = reply->your_event_mask;
-    std::free(reply);
-    QCoreApplication* application = QCoreApplication::instance();
-    if (on) {
-      rootMaskAdded_ = !(mask & XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY);
-      mask |= XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
-      application->installNativeEventFilter(this);
-    } else {
-      if (rootMaskAdded_) mask &= ~uint32_t{XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY};
-      application->removeNativeEventFilter(this);
+  // Replies read events into xcb's queue, where the socket notifier does not see
+  // them: keep going until the queue is empty and nothing has moved.
+  void Serve() {
+    for (;;) {
+      bool moved = false;
+      while (const Owned<xcb_generic_event_t> event{xcb_poll_for_event(connection_)})
+        moved |= Handle(*event);
+      if (!moved || covers_.empty()) break;
+      Restack();
     }
-    xcb_change_window_attributes(connection_, root_, XCB_CW_EVENT_MASK, &mask);
+    if (xcb_connection_has_error(connection_) != 0) notifier_->setEnabled(false);
+    xcb_flush(connection_);
   }
 
-  // Qt did not ask for its root's substructure events and would take each
-  // restacking for a change of monitors, so those it gets only from us end here.
-  bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
-    if (type != "xcb_generic_event_t") return false;
-    const auto* event = static_cast<const xcb_generic_event_t*>(message);
-    xcb_window_t parent = 0, child = 0;
-    switch (event->response_type & 0x7f) {
+  bool Handle(const xcb_generic_event_t& event) {
+    switch (event.response_type & 0x7f) {
       case XCB_CONFIGURE_NOTIFY: {
-        const auto* configure = reinterpret_cast<const xcb_configure_notify_event_t*>(event);
-        parent = configure->event;
-        child = configure->window;
-        break;
+        const auto& configure = reinterpret_cast<const xcb_configure_notify_event_t&>(event);
+        if (configure.window == configure.event) Fit(configure);
+        return true;
       }
-      case XCB_MAP_NOTIFY: {
-        const auto* map = reinterpret_cast<const xcb_map_notify_event_t*>(event);
-        parent = map->event;
-        child = map->window;
-        break;
-      }
+      case XCB_MAP_NOTIFY:
+        return true;
       default:
-        return false;
+        return false;  // errors about windows gone meanwhile, messages to the root
     }
-    if (parent != root_ || child == root_) return false;
-    KeepBelowOwnWindows();
-    xcb_flush(connection_);
-    return rootMaskAdded_;
   }
 
-  void KeepBelowOwnWindows() {
+  // A root that changed its size (a monitor plugged in, xrandr --fb): the cover follows.
+  void Fit(const xcb_configure_notify_event_t& root) {
+    for (const Cover& cover : covers_) {
+      if (cover.root != root.window) continue;
+      const uint32_t size[] = {root.width, root.height};
+      xcb_configure_window(connection_, cover.window,
+                           XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
+    }
+  }
+
+  void Restack() {
     std::vector<xcb_window_t> own;
     for (const QWindow* window : QGuiApplication::topLevelWindows())
       if (window->isVisible() && window->handle())
         own.push_back(TopOf(static_cast<xcb_window_t>(window->winId())));
-    const auto tree =
-        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, root_), nullptr);
+    for (const Cover& cover : covers_) Restack(cover, own);
+  }
+
+  // The cover lies directly below the lowest of our own windows on its screen, so
+  // the dialog shown after it stays above. A window manager stacks the windows it
+  // manages and leaves an override-redirect window where it is; without one every
+  // window another program maps lands on top, so there our windows go back above
+  // it. A screen without windows of ours keeps its cover above all others.
+  // Override-redirect windows of other programs (menus, tooltips, notifications, a
+  // screen locker) stay where they are: they are brief, or must stay on top.
+  void Restack(const Cover& cover, const std::vector<xcb_window_t>& own) {
+    const Owned<xcb_query_tree_reply_t> tree{
+        xcb_query_tree_reply(connection_, xcb_query_tree(connection_, cover.root), nullptr)};
     if (!tree) return;
-    const xcb_window_t* children = xcb_query_tree_children(tree);
-    const int count = xcb_query_tree_children_length(tree);
-    xcb_window_t below = 0;  // the window the cover lies directly under now
-    xcb_window_t lowestOwn = 0;
-    for (int i = 0; i < count && !lowestOwn; ++i) {
-      if (std::find(own.begin(), own.end(), children[i]) != own.end()) lowestOwn = children[i];
-      if (children[i] == window_ && i + 1 < count) below = children[i + 1];
+    const std::span<const xcb_window_t> children(
+        xcb_query_tree_children(tree.get()),
+        static_cast<std::size_t>(xcb_query_tree_children_length(tree.get())));
+    std::vector<xcb_window_t> ours;  // bottom to top
+    std::ranges::copy_if(children, std::back_inserter(ours), [&](xcb_window_t child) {
+      return std::ranges::find(own, child) != own.end();
+    });
+    const xcb_window_t top = ours.empty() ? cover.window : ours.back();
+    const auto above = std::ranges::find(children, top);
+    const std::span<const xcb_window_t> higher(above == children.end() ? above : above + 1,
+                                               children.end());
+
+    bool raised = false;
+    if (ours.empty() || !WindowManaged(cover.root)) {
+      if (xcb_window_t sibling = TopmostIntruder(higher, cover.window)) {
+        for (const xcb_window_t window : ours.empty() ? std::vector{cover.window} : ours) {
+          Place(window, sibling, XCB_STACK_MODE_ABOVE);
+          sibling = window;
+        }
+        raised = true;
+      }
     }
-    std::free(tree);
-    if (!lowestOwn || below == lowestOwn) return;
-    const uint32_t values[] = {lowestOwn, XCB_STACK_MODE_BELOW};
-    xcb_configure_window(connection_, window_,
+    if (ours.empty()) return;
+    const auto coverAt = std::ranges::find(children, cover.window);
+    const bool inPlace =
+        coverAt != children.end() && coverAt + 1 != children.end() && coverAt[1] == ours.front();
+    if (raised || !inPlace) Place(cover.window, ours.front(), XCB_STACK_MODE_BELOW);
+  }
+
+  bool WindowManaged(xcb_window_t root) const {
+    const Owned<xcb_get_window_attributes_reply_t> attributes{xcb_get_window_attributes_reply(
+        connection_, xcb_get_window_attributes(connection_, root), nullptr)};
+    return attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+  }
+
+  // The highest window of another program above ours that could take input.
+  xcb_window_t TopmostIntruder(std::span<const xcb_window_t> higher, xcb_window_t cover) {
+    std::vector<xcb_get_window_attributes_cookie_t> asked;
+    for (const xcb_window_t window : higher)
+      asked.push_back(xcb_get_window_attributes(connection_, window));
+    xcb_window_t found = XCB_NONE;
+    for (std::size_t i = higher.size(); i-- > 0;) {
+      const Owned<xcb_get_window_attributes_reply_t> attributes{
+          xcb_get_window_attributes_reply(connection_, asked[i], nullptr)};
+      if (found || higher[i] == cover || !attributes) continue;
+      if (attributes->map_state == XCB_MAP_STATE_VIEWABLE && !attributes->override_redirect &&
+          WorthGoingOver(higher[i]))
+        found = higher[i];
+    }
+    return found;
+  }
+
+  bool WorthGoingOver(xcb_window_t window) {
+    const auto now = std::chrono::steady_clock::now();
+    Fight& fight = fights_[window];
+    if (now - fight.since > kFightSpan) fight = {now, 0};
+    return ++fight.times <= kMostGoingOver;
+  }
+
+  void Place(xcb_window_t window, xcb_window_t sibling, xcb_stack_mode_t mode) {
+    const uint32_t values[] = {sibling, mode};
+    xcb_configure_window(connection_, window,
                          XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
   }
 
   // The window manager's frame around one of ours, or the window itself.
   xcb_window_t TopOf(xcb_window_t window) const {
     for (;;) {
-      const auto tree =
-          xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr);
-      if (!tree) return window;
-      const xcb_window_t parent = tree->parent;
-      std::free(tree);
-      if (parent == root_ || parent == XCB_NONE) return window;
-      window = parent;
+      const Owned<xcb_query_tree_reply_t> tree{
+          xcb_query_tree_reply(connection_, xcb_query_tree(connection_, window), nullptr)};
+      if (!tree || tree->parent == tree->root || tree->parent == XCB_NONE) return window;
+      window = tree->parent;
     }
   }
 
-  xcb_connection_t* connection_;
-  xcb_window_t root_ = 0;
-  xcb_window_t window_ = 0;
-  bool rootMaskAdded_ = false;
+  struct Fight {
+    std::chrono::steady_clock::time_point since;
+    int times = 0;
+  };
+
+  xcb_connection_t* connection_ = nullptr;
+  std::unique_ptr<QSocketNotifier> notifier_;
+  std::vector<Cover> covers_;
+  std::map<xcb_window_t, Fight> fights_;
 };
 
 }  // namespace
 
-std::unique_ptr<ScreenCover::Backend> MakeX11Cover(xcb_connection_t* connection) {
-  return std::make_unique<X11Cover>(connection);
+std::unique_ptr<ScreenCover::Backend> MakeX11Cover() {
+  return std::make_unique<X11Cover>();
 }
 
 }  // namespace vcl::qt
