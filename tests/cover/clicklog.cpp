@@ -1,13 +1,19 @@
 // A plain X window that logs every click, key and focus change it receives,
 // one line each on stdout, so a test can tell whether input reached it.
 //
-//   clicklog [--title T] [--geometry WxH+X+Y] [--color RRGGBB]
+//   clicklog [--title T] [--geometry WxH+X+Y] [--color RRGGBB] [--display D]
+//            [--override-redirect] [--keep-above]
+//
+// --override-redirect makes it a window no window manager handles, as a menu is;
+// --keep-above raises it again whenever another window is stacked or mapped, as a
+// program does that keeps itself on top without a window manager.
 //
 // Prints "ready <window id>" once the window is exposed, then lines like
 //   press 1 120 80      (button, root x, root y)
 //   release 1 120 80
 //   key 36
 //   focus in | focus out
+//   raise               (--keep-above went back on top)
 // The window is filled with its colour and a black cross, so screenshots show it.
 
 #include <X11/Xlib.h>
@@ -25,12 +31,24 @@ struct Options {
   unsigned width = 400, height = 300;
   int x = 0, y = 0;
   unsigned long color = 0x3a8fd0;
+  const char* display = nullptr;
+  bool override_redirect = false;
+  bool keep_above = false;
 };
 
 bool Parse(int argc, char** argv, Options& options) {
-  for (int i = 1; i + 1 < argc; i += 2) {
+  for (int i = 1; i < argc; ++i) {
     const std::string flag = argv[i];
-    const char* value = argv[i + 1];
+    if (flag == "--override-redirect") {
+      options.override_redirect = true;
+      continue;
+    }
+    if (flag == "--keep-above") {
+      options.keep_above = true;
+      continue;
+    }
+    if (++i == argc) return false;
+    const char* value = argv[i];
     if (flag == "--title") {
       options.title = value;
     } else if (flag == "--geometry") {
@@ -39,11 +57,13 @@ bool Parse(int argc, char** argv, Options& options) {
         return false;
     } else if (flag == "--color") {
       options.color = std::strtoul(value, nullptr, 16);
+    } else if (flag == "--display") {
+      options.display = value;
     } else {
       return false;
     }
   }
-  return argc % 2 == 1;
+  return true;
 }
 
 void SetTitle(Display* display, Window window, const std::string& title) {
@@ -68,15 +88,22 @@ void Log(const char* format, auto... args) {
   std::fflush(stdout);
 }
 
+void KeepAbove(Display* display, Window window) {
+  XRaiseWindow(display, window);
+  Log("raise\n");
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, options)) {
-    std::fprintf(stderr, "usage: clicklog [--title T] [--geometry WxH+X+Y] [--color RRGGBB]\n");
+    std::fprintf(stderr,
+                 "usage: clicklog [--title T] [--geometry WxH+X+Y] [--color RRGGBB] [--display D] "
+                 "[--override-redirect] [--keep-above]\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
+  Display* display = XOpenDisplay(options.display);
   if (!display) {
     std::fprintf(stderr, "clicklog: cannot open display\n");
     return 1;
@@ -86,6 +113,14 @@ int main(int argc, char** argv) {
       XCreateSimpleWindow(display, RootWindow(display, screen), options.x, options.y, options.width,
                           options.height, 0, 0, options.color);
   SetTitle(display, window, options.title);
+  if (options.override_redirect) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    XChangeWindowAttributes(display, window, CWOverrideRedirect, &attributes);
+  }
+  const Window root = RootWindow(display, screen);
+  // Only --keep-above watches the root, so only it gets events from there.
+  if (options.keep_above) XSelectInput(display, root, SubstructureNotifyMask);
   XSizeHints hints{};
   hints.flags = USPosition | USSize;
   hints.x = options.x;
@@ -112,7 +147,14 @@ int main(int argc, char** argv) {
           ready = true;
         }
         break;
+      case MapNotify:
+        if (event.xmap.event == root && event.xmap.window != window) KeepAbove(display, window);
+        break;
       case ConfigureNotify:
+        if (event.xconfigure.event == root) {
+          if (event.xconfigure.window != window) KeepAbove(display, window);
+          break;
+        }
         options.width = static_cast<unsigned>(event.xconfigure.width);
         options.height = static_cast<unsigned>(event.xconfigure.height);
         break;

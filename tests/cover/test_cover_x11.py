@@ -33,11 +33,11 @@ COVER_TITLE = "FrmTrans"
 class ClickLog:
     """A plain X window that logs the clicks and keys it receives (tests/cover/clicklog.cpp)."""
 
-    def __init__(self, case, title, rect, colour):
+    def __init__(self, case, title, rect, colour, *options):
         self.title = title
         geometry = f"{rect.width}x{rect.height}+{rect.x}+{rect.y}"
         case.x.spawn(f"clicklog-{title}", [os.environ["CLICKLOG"], "--title", title,
-                                           "--geometry", geometry, "--color", colour])
+                                           "--geometry", geometry, "--color", colour, *options])
         self.path = case.artifacts / f"clicklog-{title}.log"
         ready = case.wait_until(lambda: re.search(r"ready (0x[0-9a-f]+)", self.text()), 10,
                                 f"the window {title} is shown")

@@ -20,6 +20,7 @@ class XTestCase(unittest.TestCase):
     window_manager = False  # openbox, with tests/e2e/openbox-rc.xml
     compositor = None  # "xcompmgr" or "picom"
     screen_size = (SCREEN_WIDTH, SCREEN_HEIGHT)
+    more_screens = ()  # sizes of further X screens, without Xinerama
 
     def setUp(self):
         name = re.sub(r"[^\w.-]+", "_", self.id().split(".", 1)[-1])
@@ -29,7 +30,7 @@ class XTestCase(unittest.TestCase):
         self._t0 = time.monotonic()
         self._shots = 0
         with self.step("start Xvfb"):
-            self.x = XServer(self.artifacts, self.screen_size).start()
+            self.x = XServer(self.artifacts, self.screen_size, self.more_screens).start()
             self.addCleanup(self.x.stop)
             self.x.move_pointer(0, 0)
         if self.window_manager:

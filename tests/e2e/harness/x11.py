@@ -39,19 +39,22 @@ def require_tools(*names):
 class XServer:
     """Xvfb on a free display number; -noreset keeps it alive between clients."""
 
-    def __init__(self, log_dir: Path, size=(SCREEN_WIDTH, SCREEN_HEIGHT)):
+    def __init__(self, log_dir: Path, size=(SCREEN_WIDTH, SCREEN_HEIGHT), more_screens=()):
         require_tools("Xvfb", "xdotool", "xwininfo", "xprop", "import", "convert")
         self.log_dir = log_dir
         self.size = size
+        self.more_screens = more_screens  # sizes of X screens 1, 2, ... (":N.1")
         self.display = None
         self._processes = []
 
     def start(self, timeout_s=10):
         read_end, write_end = os.pipe()
+        more = [arg for number, (width, height) in enumerate(self.more_screens, 1)
+                for arg in ("-screen", str(number), f"{width}x{height}x24")]
         with open(self.log_dir / "xvfb.log", "wb") as log:
             xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{self.size[0]}x{self.size[1]}x24", "-noreset", "-nolisten", "tcp"],
+                 f"{self.size[0]}x{self.size[1]}x24", *more, "-noreset", "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                 preexec_fn=die_with_parent)
         os.close(write_end)
