@@ -45,6 +45,7 @@ class X11Cover final : public ScreenCover::Backend {
  public:
   ~X11Cover() override {
     Hide();
+    notifier_.reset();
     if (connection_) xcb_disconnect(connection_);
   }
 
