@@ -100,11 +100,15 @@ class Probe {
 
   void Pixel(int x, int y, const std::vector<unsigned long>& colours) {
     unsigned long seen = 0;
-    WaitUntil([&] { return Hex(seen) + " at " + std::to_string(x) + "," + std::to_string(y); },
-              [&] {
-                seen = PixelAt(x, y);
-                return std::find(colours.begin(), colours.end(), seen) != colours.end();
-              });
+    WaitUntil(
+        [&] {
+          return "the pixel at " + std::to_string(x) + "," + std::to_string(y) +
+                 " to show an awaited colour (saw " + Hex(seen) + ")";
+        },
+        [&] {
+          seen = PixelAt(x, y);
+          return std::find(colours.begin(), colours.end(), seen) != colours.end();
+        });
     Done("pixel");
   }
 
@@ -263,7 +267,7 @@ class Probe {
   [[noreturn]] void Fail(int code, const char* what, const Awaited& awaited) {
     std::string description;
     if constexpr (std::is_invocable_v<Awaited>)
-      description = "(saw " + awaited() + ")";
+      description = awaited();
     else
       description = awaited;
     std::fprintf(stderr, "paint_probe: %s %s\n", what, description.c_str());
