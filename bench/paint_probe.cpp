@@ -4,14 +4,17 @@
 //
 // usage: paint_probe [--timeout S] STEP... -- PROGRAM [ARGS...]
 //   map TITLE            until a window titled TITLE is mapped; it becomes the current window
-//   pixel X Y RRGGBB     until the current window's pixel at client X,Y has that colour
+//   pixel X Y RRGGBB[,RRGGBB...]
+//                        until the current window's pixel at client X,Y has one of the colours
 //   click X Y            a left click at client X,Y of the current window
 //   dblclick X Y         a left double click there
 //   change X Y W H MS    MS after the previous step, takes that area of the current window,
 //                        then waits until it looks different
 //   sleep MS
 //   kill                 ends the program (SIGTERM) and waits for it
-// The first line printed is "pid <pid>". The program is left running unless killed.
+// The first line printed is "pid <pid>"; the program's own output goes elsewhere, so the
+// reader sees the end of this pipe when the probe ends. The program is left running after
+// the last step unless killed; a failed step kills it and prints one line saying why.
 // Exit codes: 0 all steps done, 1 usage or no display, 2 a step waited longer than the
 // timeout (default 120 s; a change's delay does not count), 3 the program
 // ended before its time. Needs a TrueColor screen of depth 24.
@@ -20,12 +23,14 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -33,6 +38,7 @@
 #include <map>
 #include <string>
 #include <thread>
+#include <type_traits>
 #include <vector>
 
 extern char** environ;
@@ -66,9 +72,14 @@ class Probe {
   }
 
   void Spawn(char** argv) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
     start_ = last_ = Clock::now();
-    if (posix_spawnp(&pid_, argv[0], nullptr, nullptr, argv, environ) != 0) {
-      std::perror(argv[0]);
+    const int failed = posix_spawnp(&pid_, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (failed) {
+      std::fprintf(stderr, "paint_probe: cannot start %s: %s\n", argv[0], std::strerror(failed));
       std::exit(1);
     }
     std::printf("pid %d\n", pid_);
@@ -76,7 +87,7 @@ class Probe {
   }
 
   void Map(const std::string& title) {
-    WaitUntil([&] {
+    WaitUntil("a window titled \"" + title + "\" mapped", [&] {
       for (const auto& [window, state] : windows_)
         if (state.mapped && state.title == title) {
           current_ = window;
@@ -87,8 +98,17 @@ class Probe {
     Done("map");
   }
 
-  void Pixel(int x, int y, unsigned long rgb) {
-    WaitUntil([&] { return PixelAt(x, y) == rgb; });
+  void Pixel(int x, int y, const std::vector<unsigned long>& colours) {
+    unsigned long seen = 0;
+    WaitUntil(
+        [&] {
+          return "the pixel at " + std::to_string(x) + "," + std::to_string(y) +
+                 " to show an awaited colour (saw " + Hex(seen) + ")";
+        },
+        [&] {
+          seen = PixelAt(x, y);
+          return std::find(colours.begin(), colours.end(), seen) != colours.end();
+        });
     Done("pixel");
   }
 
@@ -109,10 +129,11 @@ class Probe {
   void Change(int x, int y, unsigned width, unsigned height, int after_ms) {
     const auto at = last_ + milliseconds(after_ms);
     // The moment only has to fall between two changes: no need to look often.
-    WaitUntil([&] { return Clock::now() >= at; }, at + timeout_, milliseconds(5));
+    WaitUntil(
+        "the change's delay", [&] { return Clock::now() >= at; }, at + timeout_, milliseconds(5));
     std::string before;
-    WaitUntil([&] { return !(before = Area(x, y, width, height)).empty(); });
-    WaitUntil([&] {
+    WaitUntil("the area readable", [&] { return !(before = Area(x, y, width, height)).empty(); });
+    WaitUntil("the area changed", [&] {
       const std::string now = Area(x, y, width, height);
       return !now.empty() && now != before;
     });
@@ -124,9 +145,16 @@ class Probe {
     Done("sleep");
   }
 
+  // SIGTERM, as a session's end sends it; SIGKILL if the program is still there after the
+  // timeout.
   void Kill() {
     kill(pid_, SIGTERM);
-    waitpid(pid_, nullptr, 0);
+    const auto deadline = Clock::now() + timeout_;
+    while (waitpid(pid_, nullptr, WNOHANG) != pid_) {
+      if (Clock::now() > deadline)
+        Fail(2, "timed out waiting for", "the program to end on SIGTERM");
+      std::this_thread::sleep_for(std::chrono::microseconds(200));
+    }
     pid_ = 0;
     Done("kill");
   }
@@ -137,28 +165,26 @@ class Probe {
     std::string title;
   };
 
-  template <class Predicate>
-  void WaitUntil(Predicate done) {
-    WaitUntil(done, Clock::now() + timeout_);
+  template <class Awaited, class Predicate>
+  void WaitUntil(const Awaited& awaited, Predicate done) {
+    WaitUntil(awaited, done, Clock::now() + timeout_);
   }
 
   // Wakes on the next event, else looks again after the pause: a fifth of a millisecond
-  // unless told otherwise.
-  template <class Predicate>
-  void WaitUntil(Predicate done, Clock::time_point deadline,
+  // unless told otherwise. `awaited` names what is waited for (or what was last seen), for
+  // the one line a failure prints.
+  template <class Awaited, class Predicate>
+  void WaitUntil(const Awaited& awaited, Predicate done, Clock::time_point deadline,
                  Clock::duration pause = std::chrono::microseconds(200)) {
     const auto pause_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(pause).count();
     const timespec interval{pause_ns / 1'000'000'000, pause_ns % 1'000'000'000};
     for (;;) {
       Pump();
       if (done()) return;
-      if (Clock::now() > deadline) {
-        std::fputs("paint_probe: timed out\n", stderr);
-        std::exit(2);
-      }
+      if (Clock::now() > deadline) Fail(2, "timed out waiting for", awaited);
       if (pid_ && waitpid(pid_, nullptr, WNOHANG) == pid_) {
-        std::fputs("paint_probe: the program ended\n", stderr);
-        std::exit(3);
+        pid_ = 0;
+        Fail(3, "the program ended while waiting for", awaited);
       }
       pollfd connection{ConnectionNumber(display_), POLLIN, 0};
       ppoll(&connection, 1, &interval, nullptr);
@@ -236,6 +262,28 @@ class Probe {
     return bytes;
   }
 
+  // Ends the program too: nobody else would, and it would hold on to the display.
+  template <class Awaited>
+  [[noreturn]] void Fail(int code, const char* what, const Awaited& awaited) {
+    std::string description;
+    if constexpr (std::is_invocable_v<Awaited>)
+      description = awaited();
+    else
+      description = awaited;
+    std::fprintf(stderr, "paint_probe: %s %s\n", what, description.c_str());
+    if (pid_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+    std::exit(code);
+  }
+
+  static std::string Hex(unsigned long rgb) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%06lx", rgb);
+    return text;
+  }
+
   void Done(const char* step) {
     last_ = Clock::now();
     const std::chrono::duration<double, std::milli> elapsed = last_ - start_;
@@ -258,6 +306,18 @@ int Int(const char* text) {
   const long value = std::strtol(text, &end, 10);
   if (end == text || *end) Usage();
   return int(value);
+}
+
+// "c0c0c0,808080" -> both colours.
+std::vector<unsigned long> Colours(const char* text) {
+  std::vector<unsigned long> colours;
+  for (const char* at = text;; ++at) {
+    char* end = nullptr;
+    colours.push_back(std::strtoul(at, &end, 16));
+    if (end == at || (*end && *end != ',')) Usage();
+    if (!*end) return colours;
+    at = end;
+  }
 }
 
 }  // namespace
@@ -295,7 +355,7 @@ int main(int argc, char** argv) {
       probe.Map(next());
     } else if (step == "pixel") {
       const int x = Int(next()), y = Int(next());
-      probe.Pixel(x, y, std::strtoul(next(), nullptr, 16));
+      probe.Pixel(x, y, Colours(next()));
     } else if (step == "click" || step == "dblclick") {
       const int x = Int(next()), y = Int(next());
       probe.Click(x, y, step == "click" ? 1 : 2);

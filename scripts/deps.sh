@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs every Debian package needed to build, run and test Jestro.
+# Installs every Debian package needed to build, run and test Jestro; with the argument
+# "bench", also what the benchmarks need (bench/run passes it).
 # A warm run (everything present) only asks dpkg and returns at once.
 set -euo pipefail
 
@@ -15,7 +16,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xcompmgr picom
   # the screen cover on a Wayland compositor, nested in the X server
   weston
-  libx11-dev libxtst-dev python3
+  libx11-dev python3
   # harmlessness audit
   strace
   # packages and desktop integration checks
@@ -23,6 +24,9 @@ packages=(
   # the Windows program, built with MinGW-w64 and tested under Wine
   g++-mingw-w64-x86-64 wine wine64 fonts-wine
 )
+# benchmarks only: XTest clicks and another toolkit to compare with
+bench_packages=(libxtst-dev libfltk1.3-dev)
+[[ ${1:-} == bench ]] && packages+=("${bench_packages[@]}")
 
 missing=()
 for package in "${packages[@]}"; do
