@@ -8,7 +8,7 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config clang-format
   # toolkit and fonts; the X connection of the screen cover; Wayland at run time
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation libxcb1-dev qt6-wayland
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev fonts-liberation libxcb1-dev qt6-wayland
   # unit and contract tests
   libgtest-dev libgmock-dev
   # end-to-end tests: X server, window manager, compositors, input and screenshots

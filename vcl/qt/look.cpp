@@ -8,6 +8,8 @@
 #include <QStyleOptionProgressBar>
 #include <cmath>
 
+#include "vcl/qt/fonts.h"
+
 namespace vcl::qt {
 
 namespace {
@@ -149,6 +151,7 @@ class ChunkyProgressStyle : public QProxyStyle {
 }  // namespace
 
 void ApplyClassicLook(QApplication& app) {
+  AddClassicDialogFont();
   QFont::insertSubstitution("MS Sans Serif", "Liberation Sans");
   QFont::insertSubstitution("Times New Roman", "Liberation Serif");
   QApplication::setStyle(new ClassicStyle(QStyleFactory::create("Windows")));
