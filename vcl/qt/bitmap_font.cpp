@@ -1,13 +1,18 @@
 // Wine's bitmap "MS Sans Serif" (fonts-wine) draws whole-pixel glyphs at 11, 13 and
 // 16 pixels, but its character map names no encoding, so Qt finds no glyph in it.
 // Each strike is re-encoded in memory as a BDF font with a Unicode map and given
-// to Qt as an application font; nothing is written anywhere.
+// to Qt as an application font; nothing is written anywhere. Qt draws bitmap glyphs
+// at their own size whatever the screen's scale: the look enlarges them on a screen
+// scaled by a whole number, and a fractional scale keeps the outline stand-in.
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
 
 #include <QByteArray>
 #include <QFontDatabase>
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
 #include <cstdio>
 
 #include "vcl/qt/fonts.h"
@@ -80,6 +85,9 @@ QByteArray StrikeAsBdf(FT_Face face) {
 }  // namespace
 
 bool AddClassicDialogFont() {
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  const qreal ratio = screen ? screen->devicePixelRatio() : 1;
+  if (ratio != std::floor(ratio)) return false;
   FT_Library library = nullptr;
   if (FT_Init_FreeType(&library) != 0) return false;
   bool added = false;

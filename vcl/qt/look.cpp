@@ -1,12 +1,14 @@
 #include "vcl/qt/look.h"
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QPalette>
 #include <QProxyStyle>
 #include <QStyleFactory>
 #include <QStyleOptionProgressBar>
 #include <cmath>
+#include <functional>
 
 #include "vcl/qt/fonts.h"
 
@@ -64,6 +66,51 @@ void DrawEnlarged(QPainter* painter, const QRect& rect, Draw draw) {
   painter->restore();
 }
 
+bool WholeScale(qreal ratio) {
+  return ratio > 1 && ratio == std::floor(ratio);
+}
+
+// Qt draws a bitmap face's glyphs at their own size on any screen: on a scaled one
+// the text is drawn at layout size, in the painter's font and pen, and enlarged.
+void DrawTextEnlarged(QPainter* painter, const QRect& rect,
+                      const std::function<void(QPainter*)>& draw) {
+  DrawEnlarged(painter, rect, [&](QPainter* target) {
+    if (target != painter) {
+      target->setFont(painter->font());
+      target->setPen(painter->pen());
+    }
+    draw(target);
+  });
+}
+
+// A line edit draws its text itself: on a screen scaled by a whole number it paints
+// itself at layout size and shows that enlarged.
+class ClassicLineEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override {
+    if (at_layout_size_ || !WholeScale(devicePixelRatioF())) {
+      QLineEdit::paintEvent(event);
+      return;
+    }
+    QPainter painter(this);  // begun first: rendering ends the widget's paint redirection
+    QImage layout(size(), QImage::Format_ARGB32_Premultiplied);
+    layout.fill(Qt::transparent);
+    at_layout_size_ = true;
+    // Qt refuses to render a widget that is painting; this paint only asks for it.
+    setAttribute(Qt::WA_WState_InPaintEvent, false);
+    render(&layout, QPoint(), QRegion(), QWidget::DrawWindowBackground);
+    setAttribute(Qt::WA_WState_InPaintEvent, true);
+    at_layout_size_ = false;
+    painter.drawImage(rect(), layout);
+  }
+
+ private:
+  bool at_layout_size_ = false;
+};
+
 bool IsBevelOrFrame(QStyle::PrimitiveElement element) {
   switch (element) {
     case QStyle::PE_Frame:
@@ -103,6 +150,13 @@ class ClassicStyle : public QProxyStyle {
     } else {
       draw(painter);
     }
+  }
+
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
+                    bool enabled, const QString& text, QPalette::ColorRole role) const override {
+    DrawTextEnlarged(painter, rect, [&](QPainter* target) {
+      QProxyStyle::drawItemText(target, rect, flags, palette, enabled, text, role);
+    });
   }
 
   // The combo box's frame and arrow button; its text is a line edit of its own.
@@ -160,6 +214,14 @@ void ApplyClassicLook(QApplication& app) {
   app.setFont(ToQFont(standard));
 }
 
+void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text) {
+  DrawTextEnlarged(&painter, rect, [&](QPainter* target) { target->drawText(rect, flags, text); });
+}
+
+QLineEdit* NewLineEdit(QWidget* parent) {
+  return new ClassicLineEdit(parent);
+}
+
 QColor ToQColor(TColor color) {
   return QColor(RedOf(color), GreenOf(color), BlueOf(color));
 }
@@ -170,6 +232,9 @@ QFont ToQFont(const TFont& font) {
   qfont.setBold(font.Style().Bold);
   qfont.setItalic(font.Style().Italic);
   qfont.setStyleStrategy(QFont::NoAntialias);
+  // Whole-pixel outlines as the classic desktop drew them; Qt would drop hinting on
+  // scaled screens, where the text is drawn at layout size and enlarged instead.
+  qfont.setHintingPreference(QFont::PreferFullHinting);
   return qfont;
 }
 
