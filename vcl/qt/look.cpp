@@ -70,16 +70,48 @@ bool WholeScale(qreal ratio) {
   return ratio > 1 && ratio == std::floor(ratio);
 }
 
-// Qt draws a bitmap face's glyphs at their own size on any screen: on a scaled one
-// the text is drawn at layout size, in the painter's font and pen, and enlarged.
-void DrawTextEnlarged(QPainter* painter, const QRect& rect,
-                      const std::function<void(QPainter*)>& draw) {
+// Where a caption's mnemonic character stands once the marks are gone, or -1.
+qsizetype MnemonicIndex(const QString& text) {
+  qsizetype plain = 0;
+  for (qsizetype i = 0; i < text.size(); ++i, ++plain) {
+    if (text[i] != u'&' || i + 1 == text.size()) continue;
+    if (text[++i] != u'&') return plain;
+  }
+  return -1;
+}
+
+// The classic mnemonic line: one pixel thick, one row below the row under the
+// baseline, as wide as the character's cell less its last column. Qt draws two
+// pixels thick under bitmap faces.
+void UnderlineMnemonic(QPainter* painter, const QRect& rect, int flags, const QString& text) {
+  const qsizetype at = MnemonicIndex(text);
+  if (at < 0) return;
+  QString plain = text;
+  for (qsizetype i = 0; i < plain.size(); ++i)
+    if (plain[i] == u'&') plain.remove(i, 1);
+  const QFontMetrics metrics(painter->font());
+  const QRect laid = metrics.boundingRect(rect, flags & ~Qt::TextShowMnemonic, plain);
+  const int x = laid.left() + metrics.horizontalAdvance(plain.left(at));
+  const int width = metrics.horizontalAdvance(plain.mid(at, 1)) - 1;
+  painter->fillRect(x, laid.top() + metrics.ascent() + 1, width, 1, painter->pen().color());
+}
+
+// Text in the classic way: the mnemonic line drawn as above and, since Qt draws a
+// bitmap face's glyphs at their own size on any screen, on a screen scaled by a whole
+// number drawn at layout size in the painter's font and pen, and enlarged.
+void DrawClassicText(QPainter* painter, const QRect& rect, int flags, const QString& text,
+                     const std::function<void(QPainter*, int)>& draw) {
   DrawEnlarged(painter, rect, [&](QPainter* target) {
     if (target != painter) {
       target->setFont(painter->font());
       target->setPen(painter->pen());
     }
-    draw(target);
+    if (!(flags & Qt::TextShowMnemonic)) {
+      draw(target, flags);
+      return;
+    }
+    draw(target, (flags & ~Qt::TextShowMnemonic) | Qt::TextHideMnemonic);
+    UnderlineMnemonic(target, rect, flags, text);
   });
 }
 
@@ -154,9 +186,30 @@ class ClassicStyle : public QProxyStyle {
 
   void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& palette,
                     bool enabled, const QString& text, QPalette::ColorRole role) const override {
-    DrawTextEnlarged(painter, rect, [&](QPainter* target) {
-      QProxyStyle::drawItemText(target, rect, flags, palette, enabled, text, role);
+    DrawClassicText(painter, rect, flags, text, [&](QPainter* target, int classic_flags) {
+      QProxyStyle::drawItemText(target, rect, classic_flags, palette, enabled, text, role);
+      // The lines take the pens the text was drawn with, the etched copy's first.
+      if (!enabled && styleHint(SH_EtchDisabledText) && (flags & Qt::TextShowMnemonic)) {
+        target->setPen(palette.light().color());
+        UnderlineMnemonic(target, rect.translated(1, 1), flags, text);
+      }
+      if (role != QPalette::NoRole) target->setPen(palette.color(role));
     });
+  }
+
+  // Captions of check boxes, radio buttons and group boxes stand one pixel further
+  // left on the classic desktop than Qt puts them.
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    const int value = QProxyStyle::pixelMetric(metric, option, widget);
+    if (metric == PM_CheckBoxLabelSpacing || metric == PM_RadioButtonLabelSpacing) return value - 1;
+    return value;
+  }
+
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl part,
+                       const QWidget* widget) const override {
+    const QRect rect = QProxyStyle::subControlRect(control, option, part, widget);
+    return control == CC_GroupBox && part == SC_GroupBoxLabel ? rect.translated(-1, 0) : rect;
   }
 
   // The combo box's frame and arrow button; its text is a line edit of its own.
@@ -215,7 +268,9 @@ void ApplyClassicLook(QApplication& app) {
 }
 
 void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text) {
-  DrawTextEnlarged(&painter, rect, [&](QPainter* target) { target->drawText(rect, flags, text); });
+  DrawClassicText(&painter, rect, flags, text, [&](QPainter* target, int classic_flags) {
+    target->drawText(rect, classic_flags, text);
+  });
 }
 
 QLineEdit* NewLineEdit(QWidget* parent) {
