@@ -9,10 +9,9 @@ WINE_SHOTS holds prank_test.sh's screenshots of the whole screen, QT_SHOTS the c
 areas jestro_shots renders. With SIDE_BY_SIDE_DIR, each window is also written there as
 one picture: the Windows program on the left, the Qt program on the right."""
 
+import subprocess
 import sys
 from pathlib import Path
-
-from PIL import Image
 
 BLACK, DARK, RED, BLUE = (0, 0, 0), (128, 128, 128), (255, 0, 0), (0, 0, 255)
 
@@ -65,25 +64,38 @@ STATES = [
 SIDE_BY_SIDE = ("setup-offer", "setup-warning", "format-running", "about")
 
 
-def ink_box(image, region):
+class Picture:
+    """The pixels of part of a PNG, read through ImageMagick."""
+
+    def __init__(self, path, crop=None):
+        command = ["convert", str(path), *(["-crop", crop, "+repage"] if crop else []),
+                   "-depth", "8", "ppm:-"]
+        data = subprocess.run(command, check=True, capture_output=True).stdout
+        magic, width, height, _, self.rgb = data.split(maxsplit=4)
+        assert magic == b"P6", magic
+        self.width, self.height = int(width), int(height)
+
+    def pixel(self, x, y):
+        at = 3 * (y * self.width + x)
+        return tuple(self.rgb[at:at + 3])
+
+
+def ink_box(picture, region):
     """The box (left, top, right, bottom) of the region's pixels of exactly the ink
     colour, in region coordinates, and how many there are; None for no ink."""
     _, left, top, width, height, colour = region
-    pixels = image.crop((left, top, left + width, top + height)).load()
-    inked = [(x, y) for y in range(height) for x in range(width) if pixels[x, y] == colour]
+    inked = [(x, y) for y in range(height) for x in range(width)
+             if picture.pixel(left + x, top + y) == colour]
     if not inked:
         return None, 0
     xs, ys = [x for x, _ in inked], [y for _, y in inked]
     return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), len(inked)
 
 
-def side_by_side(wine, qt, path):
-    gap = 8
-    picture = Image.new("RGB", (wine.width + gap + qt.width, max(wine.height, qt.height)),
-                        (255, 255, 255))
-    picture.paste(wine, (0, 0))
-    picture.paste(qt, (wine.width + gap, 0))
-    picture.save(path)
+def side_by_side(wine_shot, crop, qt_shot, path):
+    subprocess.run(["convert", "(", str(wine_shot), "-crop", crop, "+repage", ")",
+                    "-size", "8x1", "xc:white", str(qt_shot), "-background", "white",
+                    "+append", str(path)], check=True)
 
 
 def main():
@@ -91,11 +103,12 @@ def main():
     pictures = Path(sys.argv[3]) if len(sys.argv) > 3 else None
     passed = failed = 0
     for state, wine_shot, (x, y), qt_shot, regions in STATES:
-        qt = Image.open(qt_dir / f"{qt_shot}.png").convert("RGB")
-        screen = Image.open(wine_dir / f"{wine_shot}.png").convert("RGB")
-        wine = screen.crop((x, y, x + qt.width, y + qt.height))
+        qt_path, wine_path = qt_dir / f"{qt_shot}.png", wine_dir / f"{wine_shot}.png"
+        qt = Picture(qt_path)
+        crop = f"{qt.width}x{qt.height}+{x}+{y}"
+        wine = Picture(wine_path, crop)
         if pictures and state in SIDE_BY_SIDE:
-            side_by_side(wine, qt, pictures / f"side-by-side-{state}.png")
+            side_by_side(wine_path, crop, qt_path, pictures / f"side-by-side-{state}.png")
         for region in regions:
             (wine_box, wine_ink), (qt_box, qt_ink) = ink_box(wine, region), ink_box(qt, region)
             name = f"{state}: {region[0]}"
