@@ -80,9 +80,9 @@ qsizetype MnemonicIndex(const QString& text) {
   return -1;
 }
 
-// The classic mnemonic line: one pixel thick, one row below the row under the
-// baseline, as wide as the character's cell less its last column. Qt draws two
-// pixels thick under bitmap faces.
+// The classic mnemonic line: one pixel thick, one clear row below the baseline, as
+// wide as the character's cell less its last column. Qt draws it two pixels thick
+// under bitmap faces.
 void UnderlineMnemonic(QPainter* painter, const QRect& rect, int flags, const QString& text) {
   const qsizetype at = MnemonicIndex(text);
   if (at < 0) return;
