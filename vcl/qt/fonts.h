@@ -10,7 +10,8 @@ namespace vcl::qt {
 void UseOwnFonts();
 
 // Once the toolkit runs: Wine's bitmap "MS Sans Serif" as an application font, when
-// fonts-wine is installed and the screen is scaled by a whole number (or not at all). False when it is not added.
+// fonts-wine is installed and the screen's scale is a whole number. False when it is
+// not added.
 bool AddClassicDialogFont();
 
 }  // namespace vcl::qt
