@@ -9,7 +9,8 @@ packages=(
   # build
   cmake ninja-build g++ pkg-config clang-format
   # toolkit and fonts; the X connection of the screen cover; Wayland at run time
-  qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation libxcb1-dev qt6-wayland
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev libxcb1-dev qt6-wayland
+  fonts-liberation fonts-wine
   # unit and contract tests
   libgtest-dev libgmock-dev
   # end-to-end tests: X server, window manager, compositors, input and screenshots
@@ -22,7 +23,7 @@ packages=(
   # packages and desktop integration checks
   dpkg-dev file zlib1g-dev desktop-file-utils appstream lintian man-db
   # the Windows program, built with MinGW-w64 and tested under Wine
-  g++-mingw-w64-x86-64 wine wine64 fonts-wine
+  g++-mingw-w64-x86-64 wine wine64
 )
 # benchmarks only: XTest clicks and another toolkit to compare with
 bench_packages=(libxtst-dev libfltk1.3-dev)

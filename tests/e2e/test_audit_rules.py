@@ -20,9 +20,8 @@ HARMLESS = [
     '10 socket(AF_UNIX, SOCK_STREAM|SOCK_CLOEXEC, 0) = 3',
     '10 connect(3, {sa_family=AF_UNIX, sun_path=@"/tmp/.X11-unix/X7"}, 20) = 0',
     '10 clone3({flags=CLONE_VM|CLONE_FS|CLONE_THREAD|CLONE_SYSVSEM, child_tid=0x7f}, 88) = 11',
-    f'11 openat(AT_FDCWD, "{HOME}/cache/fontconfig/abc-le64.cache-8.TMP", O_RDWR|O_CREAT, 0666 <unfinished ...>',
+    '11 openat(AT_FDCWD, "/usr/share/wine/fonts/sserife.fon", O_RDONLY <unfinished ...>',
     '11 <... openat resumed>) = 7',
-    f'11 rename("{HOME}/cache/fontconfig/abc.TMP", "{HOME}/cache/fontconfig/abc-le64.cache-8") = 0',
     f'10 mkdir("{HOME}/runtime", 0700) = -1 EEXIST (File exists)',
 ]
 FAULTS = {
@@ -54,7 +53,8 @@ class AuditRulesTest(unittest.TestCase):
                 self.assertTrue(found[0].startswith(kind), found)
 
     def test_inside_the_throwaway_dir_only_the_listed_paths_pass(self):
-        for path in ("config/QtProject.conf", "cache/fontconfig/../../../escaped"):
+        for path in ("config/QtProject.conf", "cache/fontconfig/abc-le64.cache-8",
+                     "runtime/../../../escaped"):
             with self.subTest(path):
                 line = f'10 openat(AT_FDCWD, "{HOME}/{path}", O_WRONLY|O_CREAT, 0666) = 9'
                 self.assertEqual(len(self.findings([line])), 1)

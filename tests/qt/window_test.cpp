@@ -61,6 +61,26 @@ TEST_F(WindowTest, AScreenCentredFormIsCentredAndKeepsItsPlaceWhenShownAgain) {
   EXPECT_EQ(qt::NativeWidget(*form)->pos(), QPoint(10, centre.y())) << "centred again";
 }
 
+// Peers made ahead of the first show (as for a form made at start-up) set up their
+// widgets without a native window: that comes with the first show.
+TEST_F(WindowTest, AFormGetsItsNativeWindowOnlyWhenFirstShown) {
+  TForm* form = NewForm("Format - [C:]");
+  form->SetFormStyle(fsStayOnTop);
+  form->SetPosition(poScreenCenter);
+  NewButton(form, "Button1", 8, 8)->SetCaption("&Start");
+  form->CreatePeers();
+  RunFor(50);
+  ASSERT_NE(qt::NativeWidget(*form), nullptr);
+  const QWidget& window = *qt::NativeWidget(*form);
+  EXPECT_FALSE(window.testAttribute(Qt::WA_WState_Created));
+  EXPECT_EQ(window.windowHandle(), nullptr);
+
+  form->Show();
+  RunFor(50);
+  EXPECT_TRUE(window.testAttribute(Qt::WA_WState_Created));
+  EXPECT_NE(window.windowHandle(), nullptr);
+}
+
 // The visible top-level windows titled `title`.
 std::vector<QWidget*> ShownWindows(const QString& title) {
   std::vector<QWidget*> shown;

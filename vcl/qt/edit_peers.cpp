@@ -5,6 +5,7 @@
 
 #include "vcl/control.h"
 #include "vcl/input.h"
+#include "vcl/qt/look.h"
 #include "vcl/qt/peers.h"
 
 namespace vcl::qt {
@@ -23,7 +24,7 @@ void ReportEdits(QLineEdit& line, TControl& control) {
 class EditPeer : public WidgetPeer {
  public:
   explicit EditPeer(TControl& edit) : WidgetPeer(edit) {
-    auto* line = new QLineEdit(ParentContainer());
+    auto* line = NewLineEdit(ParentContainer());
     ReportEdits(*line, edit);
     Adopt(line);
   }
@@ -41,6 +42,7 @@ class ComboBoxPeer : public WidgetPeer {
   explicit ComboBoxPeer(TControl& combo) : WidgetPeer(combo) {
     auto* box = new QComboBox(ParentContainer());
     box->setEditable(true);
+    box->setLineEdit(NewLineEdit(box));
     // Else the completer eats Enter and Enter adds an item.
     box->setCompleter(nullptr);
     box->setInsertPolicy(QComboBox::NoInsert);

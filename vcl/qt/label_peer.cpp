@@ -39,12 +39,12 @@ class LabelWidget : public Clickable<> {
     if (!Label().EffectivelyEnabled()) {
       // Classic embossed grey: a white copy one pixel down and right.
       painter.setPen(QColor(kLight));
-      painter.drawText(rect().translated(1, 1), flags, text);
+      DrawText(painter, rect().translated(1, 1), flags, text);
       painter.setPen(QColor(kDark));
     } else {
       painter.setPen(palette().color(QPalette::WindowText));
     }
-    painter.drawText(rect(), flags, text);
+    DrawText(painter, rect(), flags, text);
   }
 };
 

@@ -8,7 +8,10 @@
 #include "vcl/graphics.h"
 
 class QApplication;
+class QLineEdit;
+class QPainter;
 class QStyle;
+class QWidget;
 
 namespace vcl::qt {
 
@@ -21,6 +24,12 @@ inline constexpr QRgb kHighlight = 0x000080;
 
 // Style, palette and font substitutes for the whole application.
 void ApplyClassicLook(QApplication& app);
+
+// Text drawn pixel by pixel enlarged on a screen scaled by a whole number, as the
+// classic bitmap face has no larger glyphs.
+void DrawText(QPainter& painter, const QRect& rect, int flags, const QString& text);
+// A line edit whose text is enlarged the same way.
+QLineEdit* NewLineEdit(QWidget* parent);
 
 QColor ToQColor(TColor color);
 QFont ToQFont(const TFont& font);

@@ -39,8 +39,8 @@ class PanelWidget : public Clickable<> {
     QRect inside = DrawBevel(painter, rect(), Panel().BevelOuter(), Panel().BevelWidth());
     inside = DrawBevel(painter, inside, Panel().BevelInner(), Panel().BevelWidth());
     painter.setPen(palette().color(QPalette::WindowText));
-    painter.drawText(inside, Qt::AlignCenter | Qt::TextShowMnemonic,
-                     QString::fromStdString(Panel().Caption()));
+    DrawText(painter, inside, Qt::AlignCenter | Qt::TextShowMnemonic,
+             QString::fromStdString(Panel().Caption()));
   }
 };
 

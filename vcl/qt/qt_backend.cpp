@@ -11,6 +11,7 @@
 #include "res/pictures.h"
 #include "vcl/control.h"
 #include "vcl/input.h"
+#include "vcl/qt/fonts.h"
 #include "vcl/qt/look.h"
 #include "vcl/qt/peers.h"
 #include "vcl/timer.h"
@@ -56,6 +57,7 @@ std::unique_ptr<WidgetPeer> MakePeer(TControl& control) {
 }  // namespace
 
 QtPlatform::QtPlatform() {
+  UseOwnFonts();
   QApplication::setApplicationName("Format");
   QGuiApplication::setDesktopFileName("Format");
   app_ = std::make_unique<QApplication>(qt_argc, qt_argv);
