@@ -17,8 +17,10 @@ namespace vcl::qt {
 
 namespace {
 
+// Empty while a Wayland compositor has no output at all.
 QRect ScreenRect() {
-  return QGuiApplication::primaryScreen()->geometry();
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  return screen ? screen->geometry() : QRect();
 }
 
 bool IsCover(const TForm& form) {
@@ -177,6 +179,7 @@ void FormPeer::SyncStyle() {
 
 void FormPeer::Center() {
   const QRect screen = ScreenRect();
+  if (screen.isEmpty()) return;  // nothing to centre on: the window stays where it is
   // Before the first show the frame is not known yet: the client stands in for it
   // until the window manager has put its frame around it.
   const QSize frame = Window().frameGeometry().size();
