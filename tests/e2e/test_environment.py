@@ -15,6 +15,7 @@ import unittest
 from harness.case import ARTIFACTS
 from harness.jestro import FORMAT, SETUP, SETUP_BUTTON1, JestroCase
 from harness.program import throwaway_env
+from test_faults import quiet_sanitizer_env
 
 # "At once", generously: a sanitized build's start-up and exit count too.
 ENDS_WITHIN_S = 10
@@ -36,16 +37,8 @@ def with_descriptors(setup):
 STREAMS = {
     "stderr closed": "os.close(2)",
     "all three closed": "for fd in (0, 1, 2): os.close(fd)",
-    "stderr a pipe nobody reads": "r, w = os.pipe(); os.dup2(w, 2); os.close(r); os.close(w)",
+    "stderr a pipe whose reader is gone": "r, w = os.pipe(); os.dup2(w, 2); os.close(r); os.close(w)",
 }
-
-
-def quiet_sanitizer_env():
-    """A sanitized build lists the leak suppressions it used on exit; that list is no
-    message of the program's."""
-    options = os.environ.get("LSAN_OPTIONS", "")
-    return {"LSAN_OPTIONS": f"{options}:print_suppressions=0" if options
-            else "print_suppressions=0"}
 
 
 class RunCase(JestroCase):
