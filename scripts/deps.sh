@@ -8,9 +8,10 @@ set -euo pipefail
 packages=(
   # build
   cmake ninja-build g++ pkg-config clang-format
-  # toolkit and fonts; the X connection of the screen cover; Wayland at run time
+  # toolkit and fonts; the X connection of the screen cover; Wayland at run time;
+  # the display's first answer, asked before the toolkit starts
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev libxcb1-dev qt6-wayland
-  fonts-liberation fonts-wine
+  libwayland-dev fonts-liberation fonts-wine
   # unit and contract tests
   libgtest-dev libgmock-dev
   # end-to-end tests: X server, window manager, compositors, input and screenshots

@@ -23,6 +23,7 @@ HARMLESS = [
     '11 openat(AT_FDCWD, "/usr/share/wine/fonts/sserife.fon", O_RDONLY <unfinished ...>',
     '11 <... openat resumed>) = 7',
     f'10 mkdir("{HOME}/runtime", 0700) = -1 EEXIST (File exists)',
+    f'10 mkdir("{HOME}", 0700) = -1 EEXIST (File exists)',
 ]
 FAULTS = {
     "starts a process": '12 execve("/usr/bin/dbus-launch", ["dbus-launch"], 0x7f /* 9 vars */) = -1 ENOENT',
@@ -32,6 +33,7 @@ FAULTS = {
     "opens a network socket": '10 socket(AF_INET, SOCK_DGRAM|SOCK_CLOEXEC, IPPROTO_IP) = 8',
     "opens for writing": '10 openat(AT_FDCWD, "/root/.config/Format.conf", O_WRONLY|O_CREAT|O_TRUNC, 0666) = 9',
     "changes the file system": f'10 unlink("{HOME}/../report.txt") = 0',
+    "reads the user database": '10 openat(AT_FDCWD, "/etc/passwd", O_RDONLY|O_CLOEXEC) = 7',
 }
 
 
@@ -51,6 +53,14 @@ class AuditRulesTest(unittest.TestCase):
                 found = self.findings(HARMLESS + [line])
                 self.assertEqual(len(found), 1, found)
                 self.assertTrue(found[0].startswith(kind), found)
+
+    def test_only_an_existing_runtime_dir_may_be_made_again(self):
+        for line in (f'10 mkdir("{HOME}", 0700) = 0',
+                     f'10 rmdir("{HOME}") = -1 ENOTEMPTY (Directory not empty)',
+                     '10 mkdir("/tmp/runtime-root", 0700) = -1 EEXIST (File exists)',
+                     f'10 mkdir("{HOME}", 0700 <unfinished ...>'):
+            with self.subTest(line):
+                self.assertEqual(len(self.findings([line])), 1)
 
     def test_inside_the_throwaway_dir_only_the_listed_paths_pass(self):
         for path in ("config/QtProject.conf", "cache/fontconfig/abc-le64.cache-8",

@@ -28,9 +28,7 @@ using namespace vcl;
 // One QApplication serves every case of the process.
 vcl::Platform& SharedPlatform() {
   static vcl::Platform* platform = [] {
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    int argc = 0;
-    vcl::Platform* opened = qt::Open(argc, nullptr).release();
+    vcl::Platform* opened = qt::OpenOffscreen().release();
     QApplication::setCursorFlashTime(0);
     return opened;
   }();

@@ -123,9 +123,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "shots: cannot create %s\n", qPrintable(output_dir));
     return 1;
   }
-  setenv("QT_QPA_PLATFORM", "offscreen", 1);
   if (argc > 2) setenv("QT_SCALE_FACTOR", argv[2], 1);
-  shots::ManualClock clock(qt::Open(argc, argv));
+  shots::ManualClock clock(qt::OpenOffscreen());
   QApplication::setCursorFlashTime(0);
   TApplication application(clock);
   StartUp();

@@ -16,6 +16,7 @@ namespace vcl::qt {
 
 namespace {
 
+// Empty while a Wayland compositor has no output at all.
 QRect ScreenRect() {
   return PrimaryScreenArea();
 }
@@ -176,6 +177,7 @@ void FormPeer::SyncStyle() {
 
 void FormPeer::Center() {
   const QRect screen = ScreenRect();
+  if (screen.isEmpty()) return;  // nothing to centre on: the window stays where it is
   // Before the first show the frame is not known yet: the client stands in for it
   // until the window manager has put its frame around it.
   const QSize frame = Window().frameGeometry().size();

@@ -21,14 +21,14 @@ RED, YELLOW = "#ff0000", "#ffff00"
 
 
 class JestroCase(XTestCase):
-    def jestro(self, prefix=(), extra_env=None):
-        """Starts the program (optionally under `prefix`, e.g. strace)."""
+    def jestro(self, prefix=(), extra_env=None, args=()):
+        """Starts the program (optionally under `prefix`, e.g. strace, and with `args`)."""
         binary = os.environ.get("JESTRO")
         if not binary:
             raise RuntimeError("JESTRO must name the program to test (ctest sets it)")
         env = throwaway_env(self.artifacts / "home", self.x.display)
         env.update(extra_env or {})
-        program = Program([*prefix, binary], env, self.artifacts).start()
+        program = Program([*prefix, binary, *args], env, self.artifacts).start()
         self.addCleanup(self._finish, program)
         self.program = program
         return program
