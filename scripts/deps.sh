@@ -9,12 +9,13 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   # toolkit and fonts; the X connection of the screen cover; Wayland at run time
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation libxcb1-dev qt6-wayland
+  libwayland-dev
   # unit and contract tests
   libgtest-dev libgmock-dev
   # end-to-end tests: X server, window manager, compositors, input and screenshots
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xcompmgr picom
-  # the screen cover on a Wayland compositor, nested in the X server
-  weston
+  # the screen cover on Wayland compositors, nested in the X server
+  weston mutter kwin-wayland dbus
   libx11-dev libxtst-dev python3
   # harmlessness audit
   strace
