@@ -120,23 +120,25 @@ class NestedCompositor(XTestCase):
     def wayland_client(self, name, argv):
         self.x.spawn(name, [*self.compositor_env(), f"WAYLAND_DISPLAY={SOCKET}", *argv])
 
-    def crop(self):
-        desktop = self.desktop
-        return f"[{desktop.width}x{desktop.height}+{desktop.x}+{desktop.y}]"
+    def crop(self, area=None):
+        area = area or self.desktop
+        return f"[{area.width}x{area.height}+{area.x}+{area.y}]"
 
-    def changed_box(self, a, b):
-        """The box on the desktop area of the output where two screenshots differ."""
+    def changed_box(self, a, b, area=None):
+        """The box on `area` (the desktop area of the output) where two screenshots differ."""
+        area = area or self.desktop
         diff = b.with_name(b.stem + "-diff.png")
-        subprocess.run(["compare", "-fuzz", "2%", "-compose", "src", f"{a}{self.crop()}",
-                        f"{b}{self.crop()}", str(diff)], capture_output=True)
-        return self.bounding_box(diff)
+        subprocess.run(["compare", "-fuzz", "2%", "-compose", "src", f"{a}{self.crop(area)}",
+                        f"{b}{self.crop(area)}", str(diff)], capture_output=True)
+        return self.bounding_box(diff, area=area)
 
-    def bounding_box(self, image, *select):
+    def bounding_box(self, image, *select, area=None):
+        """The box of what is not black in an image cropped to `area` (the desktop)."""
+        area = area or self.desktop
         out = subprocess.run(["convert", str(image), *select, "-format", "%@", "info:"],
                              capture_output=True, text=True).stdout
         width, height, x, y = map(int, re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", out).groups())
-        desktop = self.desktop
-        return Rect(desktop.x + x, desktop.y + y, width, height) if width and height else None
+        return Rect(area.x + x, area.y + y, width, height) if width and height else None
 
     def program_windows(self, label):
         """The box of the program's shown windows (their face colour), or None."""
@@ -182,6 +184,10 @@ class NestedCompositor(XTestCase):
         clear = [p for p in points if not any(r.contains(*p) for r in rects)]
         self.assertTrue(clear, f"each of {points} lies in one of {rects}")
         return clear[0]
+
+
+class WholeRun:
+    """The whole run on one output."""
 
     def test_the_dialog_stays_above_a_cover_that_shows_the_desktop(self):
         with self.step("a window beneath that logs clicks"):
@@ -323,7 +329,7 @@ class Bradient:
         return (box.x + box.width - 17, box.y + 15)
 
 
-class Weston(Bradient, NestedCompositor):
+class Weston(Bradient, WholeRun, NestedCompositor):
     panel_height = 32
     beneath_size = (600, 420)
     tools = ("weston",)
@@ -335,7 +341,7 @@ class Weston(Bradient, NestedCompositor):
                                 "--no-config"])
 
 
-class Mutter(Bradient, NestedCompositor):
+class Mutter(Bradient, WholeRun, NestedCompositor):
     """GNOME's compositor without the shell: no panel, and no frames of its own for
     Wayland windows. Nested, its output is an 800x600 window."""
 
@@ -350,13 +356,14 @@ class Mutter(Bradient, NestedCompositor):
                                 SOCKET])
 
 
-class Kwin(NestedCompositor):
+class KwinSession(NestedCompositor):
     """KDE Plasma's compositor without the shell: it draws the frames (Breeze) and centres
     every new window, so the window beneath is made large enough to show around the
     dialog."""
 
     beneath_size = (800, 560)
     frame_outside = (36, 8)
+    output_count = 1
     tools = ("kwin_wayland", "dbus-run-session")
 
     def start_compositor(self):
@@ -367,7 +374,8 @@ class Kwin(NestedCompositor):
         self.x.spawn("kwin", [*self.compositor_env(), "dbus-run-session", "--", str(kwin),
                               "--x11-display", self.x.display, "--socket", SOCKET,
                               f"--width={self.output.width}", f"--height={self.output.height}",
-                              "--no-lockscreen", "--no-global-shortcuts", "--no-kactivities"])
+                              f"--output-count={self.output_count}", "--no-lockscreen",
+                              "--no-global-shortcuts", "--no-kactivities"])
 
     def minimise_button(self, box):
         return (box.x + box.width - 49, box.y - 19)
@@ -376,7 +384,72 @@ class Kwin(NestedCompositor):
         return (box.x + box.width - 19, box.y - 19)
 
 
-COMPOSITORS = {"weston": Weston, "mutter": Mutter, "kwin": Kwin}
+class Kwin(WholeRun, KwinSession):
+    pass
+
+
+class KwinTwoOutputs(KwinSession):
+    """Two outputs side by side, each a window of its own on the X screen; the window
+    beneath opens on the second, the program on the first."""
+
+    screen_size = (2000, 720)
+    second = Rect(1000, 0, 1000, 700)
+    output_count = 2
+
+    def start_compositor(self):
+        super().start_compositor()
+        self.wait_until(lambda: len(self.outputs()) == 2, 15, "two output windows")
+        # Both open at the top left; the one above goes to the right of the other.
+        self.x.run("xdotool", "windowmove", self.outputs()[-1], str(self.second.x), "0")
+
+    def outputs(self):
+        """The output windows, top one last (xdotool's search misses their names)."""
+        tree = self.x.run("xwininfo", "-root", "-children").stdout
+        return re.findall(r"^\s+(0x[0-9a-f]+) \"KDE Wayland Compositor", tree, re.M)[::-1]
+
+    def test_the_cover_takes_the_other_output_too(self):
+        with self.step("a window beneath on the second output"):
+            self.x.move_pointer(*self.second.centre)
+            empty = self.shot("empty")
+            log = self.artifacts / "beneath.log"
+            self.wayland_client("beneath", ["stdbuf", "-oL", "weston-eventdemo", "--log-button",
+                                            "--title=Beneath", "--width=400", "--height=300"])
+            self.wait_until(lambda: self.changed_box(empty, self.shot("beneath"), self.second),
+                            10, "the window beneath appears")
+            time.sleep(0.5)
+            beneath = self.changed_box(empty, self.shot("beneath drawn"), self.second)
+
+            def presses():
+                return log.read_text().count("state: pressed")
+
+            self.click(beneath.centre)
+            self.wait_until(lambda: presses() == 1, 2, "the window beneath logs a click")
+
+        with self.step("Install pressed on the first output"):
+            self.x.move_pointer(*self.rest)
+            env = throwaway_env(self.artifacts / "home")
+            env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=str(self.runtime / SOCKET))
+            program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
+            self.addCleanup(program.stop)
+            setup = self.window_of_size(SETUP_CLIENT, "setup", 10)
+            self.x.move_pointer(*setup.centre)
+            self.x.key("Return")
+            self.x.move_pointer(*self.rest)
+            self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
+            before = self.shot("covered")
+
+        with self.step("clicks on the second output reach nothing; it looks as before"):
+            for point in self.points_inside(beneath):
+                self.click(point)
+            time.sleep(0.3)
+            self.assertEqual(presses(), 1)
+            after = self.shot("clicked")
+            second = (self.second.x, self.second.y, self.second.width, self.second.height)
+            self.assertEqual(self.changed_box(before, after, self.second), None,
+                             f"the second output {second} changed")
+
+
+COMPOSITORS = {"weston": Weston, "mutter": Mutter, "kwin": Kwin, "kwin-two-outputs": KwinTwoOutputs}
 
 
 def missing_tools(case):
