@@ -4,8 +4,8 @@ weston, mutter (GNOME's) and KWin (KDE Plasma's).
 
 A click-logging Wayland window lies beneath; Install is pressed; while the format dialog runs
 the output still shows the desktop, clicks on the cover reach nothing beneath, the dialog
-refuses its close box and stays above the cover even after a click on the cover; minimised
-by its frame's button it comes back at once; it closes by its own button once it accepts;
+refuses its close box and stays above the cover even after a click on the cover; its frame's
+minimise button leaves it on screen, or it comes back at once; it closes by its own button once it accepts;
 then the setup window and the about box come, and clicks reach the window beneath again.
 
 Usage: test_cover_wayland.py COMPOSITOR [unittest options]. Exits 77 (skipped) when the
@@ -38,9 +38,8 @@ SETUP_CLIENT = (365, 93)
 FORMAT_CLIENT = (334, 327)
 ABOUT_CLIENT = (298, 213)
 SOCKET = "jestro-cover"
-# A minimised dialog must be back this soon (the program checks about every 0.15 s).
-BACK_WITHIN_S = 0.5
-# How long the test waits for it, generously: a sanitized build under load.
+# A minimised dialog is back within about half a second (the program checks every 80 ms);
+# the test waits generously, for a sanitized build on a busy machine.
 BACK_WAIT_S = 3.0
 
 
@@ -99,7 +98,16 @@ class NestedCompositor(XTestCase):
         self.addCleanup(self.probe.close)
 
     def compositor_env(self):
-        return ["env", f"XDG_RUNTIME_DIR={self.runtime}"]
+        return ["env", f"XDG_RUNTIME_DIR={self.runtime}",
+                f"DBUS_SESSION_BUS_ADDRESS=unix:path={self.runtime}/bus"]
+
+    def start_session_bus(self):
+        """A session bus of the test's own. The compositor is started directly, not under
+        dbus-run-session, so that it ends with the test: a nested KWin whose X server has
+        gone spins on."""
+        self.x.spawn("dbus", ["dbus-daemon", "--session", "--nofork",
+                              f"--address=unix:path={self.runtime}/bus"])
+        self.wait_until((self.runtime / "bus").exists, 10, "the session bus")
 
     def click(self, point):
         self.x.click(*point)
@@ -174,7 +182,7 @@ class NestedCompositor(XTestCase):
         """Points well inside a window, centre first: its frame takes clicks too, and the
         click logger's margin logs none."""
         x, y = window.centre
-        steps = (0, -1 / 5, 1 / 5)
+        steps = (0, -1 / 5, 1 / 5, -1 / 3, 1 / 3)
         return [(x + window.width * dx, y + window.height * dy) for dy in steps for dx in steps]
 
     def clear_of(self, points, *masks):
@@ -251,7 +259,8 @@ class WholeRun:
             self.assertEqual(presses(), 1)
             self.assertEqual(self.program_windows("cover clicked"), box)
 
-        with self.step("minimised by its frame's button, the dialog comes back at once"):
+        with self.step("its frame's minimise button leaves the dialog on screen, or it is back "
+                       "at once"):
             # The compositor may map it again elsewhere: watch the face colour on the output.
             def dialog_shown():
                 area = FORMAT_CLIENT[0] * FORMAT_CLIENT[1]
@@ -269,10 +278,11 @@ class WholeRun:
                     back = time.monotonic()
                 time.sleep(0.005)
             self.x.move_pointer(*self.rest)
-            self.assertIsNotNone(gone, "the compositor did not minimise the dialog")
-            self.assertIsNotNone(back, f"the dialog did not come back within {BACK_WAIT_S} s")
-            self.log(f"the minimised dialog was gone for {back - gone:.3f} s")
-            self.assertLess(back - gone, BACK_WAIT_S)
+            if gone is None:  # KWin minimises no transient of a full-screen window
+                self.log("the compositor left the dialog on screen")
+            else:
+                self.assertIsNotNone(back, f"the dialog did not come back within {BACK_WAIT_S} s")
+                self.log(f"the minimised dialog was gone for {back - gone:.3f} s")
             dialog = self.window_of_size(FORMAT_CLIENT, "back", AT_ONCE_S)
             box = self.program_windows("back")
             self.click(self.clear_of(self.points_inside(beneath) + desktop_points,
@@ -347,13 +357,13 @@ class Mutter(Bradient, WholeRun, NestedCompositor):
 
     output = Rect(0, 0, 800, 600)
     beneath_size = (500, 400)  # it opens at the top left, where the dialog opens too
-    tools = ("mutter", "dbus-run-session")
+    tools = ("mutter", "dbus-daemon")
     fuzz = "1%"  # its output moves a channel by one step now and then
 
     def start_compositor(self):
-        self.x.spawn("mutter", [*self.compositor_env(), "dbus-run-session", "--", "mutter",
-                                "--wayland", "--nested", "--no-x11", "--wayland-display",
-                                SOCKET])
+        self.start_session_bus()
+        self.x.spawn("mutter", [*self.compositor_env(), "mutter", "--wayland", "--nested",
+                                "--no-x11", "--wayland-display", SOCKET])
 
 
 class KwinSession(NestedCompositor):
@@ -364,14 +374,15 @@ class KwinSession(NestedCompositor):
     beneath_size = (800, 560)
     frame_outside = (36, 8)
     output_count = 1
-    tools = ("kwin_wayland", "dbus-run-session")
+    tools = ("kwin_wayland", "dbus-daemon")
 
     def start_compositor(self):
         # kwin_wayland carries a file capability, which a container may forbid raising:
         # exec then fails. A copy carries none and runs with what the caller has.
         kwin = self.runtime / "kwin_wayland"
         shutil.copy(shutil.which("kwin_wayland"), kwin)
-        self.x.spawn("kwin", [*self.compositor_env(), "dbus-run-session", "--", str(kwin),
+        self.start_session_bus()
+        self.x.spawn("kwin", [*self.compositor_env(), str(kwin),
                               "--x11-display", self.x.display, "--socket", SOCKET,
                               f"--width={self.output.width}", f"--height={self.output.height}",
                               f"--output-count={self.output_count}", "--no-lockscreen",

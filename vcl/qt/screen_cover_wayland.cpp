@@ -18,7 +18,7 @@ namespace vcl::qt {
 namespace {
 
 // How often the windows above the cover are checked for being on screen.
-constexpr int kWatchIntervalMs = 100;
+constexpr int kWatchIntervalMs = 80;
 
 // Whether a translucent full-screen window shows what lies beneath it. The
 // compositors of the Plasma family (they offer its shell) do, and put a
@@ -43,7 +43,7 @@ bool FullScreenShowsDesktop() {
 // a shortcut, the toolkit's frame), which would leave the cover up with nothing
 // above it. A minimised surface gets no frame callbacks, and Qt then takes it for
 // unexposed; so each window above the cover commits a one-pixel repaint now and
-// then, and one found unexposed is mapped afresh.
+// then, and one found minimised is mapped afresh.
 class WidgetCover final : public ScreenCover::Backend, private QObject {
  public:
   WidgetCover() {
@@ -102,8 +102,13 @@ class WidgetCover final : public ScreenCover::Backend, private QObject {
   // A widget's show event comes before its native surface is mapped, in time
   // for the compositor to learn the parent.
   bool eventFilter(QObject* object, QEvent* event) override {
-    if (event->type() != QEvent::Show || !object->isWidgetType()) return false;
+    if (!object->isWidgetType()) return false;
     auto* widget = static_cast<QWidget*>(object);
+    if (event->type() == QEvent::WindowActivate && IsPart(widget)) {
+      PassFocusAbove();
+      return false;
+    }
+    if (event->type() != QEvent::Show) return false;
     QWindow* window = widget->windowHandle();
     if (IsPart(widget) || !widget->isWindow() || !window) return false;
     QWindow* cover = parts_.front()->windowHandle();
@@ -114,29 +119,56 @@ class WidgetCover final : public ScreenCover::Backend, private QObject {
   }
 
   // A window newly shown is not exposed yet: only one that has been on screen
-  // and left it counts as minimised.
+  // and left it counts.
   struct Above {
     QPointer<QWidget> widget;
     bool on_screen = false;
+    int missed = 0;
   };
 
   void Watch(QWidget* widget) {
     for (Above& above : above_)
       if (above.widget == widget) {
-        above.on_screen = false;
+        above = {widget};
         return;
       }
     above_.push_back({widget});
   }
 
+  // The toolkit's own frame marks a window it minimised; a compositor's frame or
+  // shortcut only takes the surface away, and the focus with it. A busy
+  // compositor may just be late with a frame callback, so an unexposed window
+  // that keeps the focus is left alone.
+  static bool Minimised(const QWidget& widget) {
+    const QWindow& window = *widget.windowHandle();
+    return (window.windowStates() & Qt::WindowMinimized) ||
+           (!window.isExposed() && !widget.isActiveWindow());
+  }
+
+  // A compositor activates a window it maps or one clicked, whatever it asks
+  // for: the focus goes back to the latest window above the cover.
+  void PassFocusAbove() {
+    for (auto above = above_.rbegin(); above != above_.rend(); ++above)
+      if (above->widget && above->widget->isVisible()) {
+        QTimer::singleShot(0, above->widget, [widget = above->widget] {
+          if (widget) widget->activateWindow();
+        });
+        return;
+      }
+  }
+
+  // One found minimised at two checks running is mapped afresh.
   void KeepAboveOnScreen() {
     for (Above& above : above_) {
       QWidget* widget = above.widget;
       if (!widget || !widget->isVisible() || !widget->windowHandle()) continue;
-      if (widget->windowHandle()->isExposed()) {
-        above.on_screen = true;
-      } else if (above.on_screen) {
+      if (widget->windowHandle()->isExposed()) above.on_screen = true;
+      if (!above.on_screen || !Minimised(*widget)) {
+        above.missed = 0;
+      } else if (++above.missed >= 2) {
+        above = {widget};
         widget->hide();
+        widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
         widget->show();
         continue;
       }
