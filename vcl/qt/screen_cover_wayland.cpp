@@ -135,14 +135,15 @@ class WidgetCover final : public ScreenCover::Backend, private QObject {
     above_.push_back({widget});
   }
 
-  // The toolkit's own frame marks a window it minimised; a compositor's frame or
-  // shortcut only takes the surface away, and the focus with it. A busy
-  // compositor may just be late with a frame callback, so an unexposed window
-  // that keeps the focus is left alone.
-  static bool Minimised(const QWidget& widget) {
-    const QWindow& window = *widget.windowHandle();
-    return (window.windowStates() & Qt::WindowMinimized) ||
-           (!window.isExposed() && !widget.isActiveWindow());
+  // The toolkit's own frame marks a window it minimised. A compositor's frame or
+  // shortcut only takes the surface away, and the focus with it; a busy
+  // compositor may just be late with a frame callback, so such a window counts
+  // only when it has lost the focus too, at two checks running.
+  static bool MarkedMinimised(const QWidget& widget) {
+    return widget.windowHandle()->windowStates() & Qt::WindowMinimized;
+  }
+  static bool TakenAway(const QWidget& widget) {
+    return !widget.windowHandle()->isExposed() && !widget.isActiveWindow();
   }
 
   // A compositor activates a window it maps or one clicked, whatever it asks
@@ -157,15 +158,14 @@ class WidgetCover final : public ScreenCover::Backend, private QObject {
       }
   }
 
-  // One found minimised at two checks running is mapped afresh.
   void KeepAboveOnScreen() {
     for (Above& above : above_) {
       QWidget* widget = above.widget;
       if (!widget || !widget->isVisible() || !widget->windowHandle()) continue;
       if (widget->windowHandle()->isExposed()) above.on_screen = true;
-      if (!above.on_screen || !Minimised(*widget)) {
-        above.missed = 0;
-      } else if (++above.missed >= 2) {
+      const bool away = above.on_screen && TakenAway(*widget);
+      above.missed = away ? above.missed + 1 : 0;
+      if (MarkedMinimised(*widget) || above.missed >= 2) {
         above = {widget};
         widget->hide();
         widget->setWindowState(widget->windowState() & ~Qt::WindowMinimized);
