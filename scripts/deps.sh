@@ -16,8 +16,8 @@ packages=(
   libgtest-dev libgmock-dev
   # end-to-end tests: X server, window manager, compositors, input and screenshots
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xcompmgr picom
-  # the screen cover on a Wayland compositor, nested in the X server
-  weston
+  # the screen cover on Wayland compositors, nested in the X server
+  weston mutter kwin-wayland dbus
   libx11-dev python3
   # harmlessness audit
   strace

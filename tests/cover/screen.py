@@ -20,9 +20,11 @@ def _masked(path: Path, masks):
     return masked
 
 
-def differing_pixels(a: Path, b: Path, masks=()):
-    """Pixels that differ between two screenshots of one size, outside the masks."""
-    result = subprocess.run(["compare", "-metric", "AE", str(_masked(a, masks)),
+def differing_pixels(a: Path, b: Path, masks=(), fuzz=None):
+    """Pixels that differ between two screenshots of one size, outside the masks; with
+    `fuzz` (as "1%") colours that close count as equal."""
+    tolerance = ["-fuzz", fuzz] if fuzz else []
+    result = subprocess.run(["compare", "-metric", "AE", *tolerance, str(_masked(a, masks)),
                              str(_masked(b, masks)), "null:"],
                             capture_output=True, text=True, timeout=TOOL_TIMEOUT_S)
     return int(float(result.stderr.split()[0]))

@@ -1,11 +1,15 @@
-"""The real program on a Wayland compositor: weston, nested in a private X server so that
-xdotool can drive its pointer and keyboard and `import` can take screenshots of its output.
+"""The real program on Wayland compositors, each nested in a private X server so that
+xdotool can drive its pointer and keyboard and `import` can take screenshots of its output:
+weston, mutter (GNOME's) and KWin (KDE Plasma's).
 
 A click-logging Wayland window lies beneath; Install is pressed; while the format dialog runs
-the output still shows the desktop, clicks on the cover reach nothing beneath, and the
-dialog, above the cover even after a click on the cover, closes by its own button once it
-accepts; then the setup window and the about box come, and clicks reach the window beneath
-again. Exits 77 (skipped) when weston or Qt's Wayland plugin is missing."""
+the output still shows the desktop, clicks on the cover reach nothing beneath, the dialog
+refuses its close box and stays above the cover even after a click on the cover; its frame's
+minimise button leaves it on screen, or it comes back at once; it closes by its own button once it accepts;
+then the setup window and the about box come, and clicks reach the window beneath again.
+
+Usage: test_cover_wayland.py COMPOSITOR [unittest options]. Exits 77 (skipped) when the
+compositor or Qt's Wayland plugin is missing."""
 
 import glob
 import os
@@ -25,119 +29,185 @@ from harness.program import Program, throwaway_env  # noqa: E402
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
 from harness.x11 import Rect  # noqa: E402
 
+from probe import PixelProbe  # noqa: E402
 from screen import differing_pixels  # noqa: E402
 
 SKIPPED = 77
-OUTPUT = Rect(0, 0, 1000, 700)  # weston's one output, an X window at the top left
-PANEL_HEIGHT = 32  # the shell's panel, whose clock may tick
-DESKTOP = Rect(0, PANEL_HEIGHT, OUTPUT.width, OUTPUT.height - PANEL_HEIGHT)
-FACE = "#c0c0c0"  # the program's windows, frames included; nothing else on the output
+FACE = "#c0c0c0"  # the program's windows, frames drawn by the toolkit included
 SETUP_CLIENT = (365, 93)
 FORMAT_CLIENT = (334, 327)
 ABOUT_CLIENT = (298, 213)
 SOCKET = "jestro-cover"
-# Weston draws the pointer into its output: it rests in a corner for every screenshot,
-# and that corner is left out of comparisons (the pointer's shape follows what lies under it).
-REST = (OUTPUT.width - 30, OUTPUT.height - 30)
-REST_CORNER = (OUTPUT.width - 60, OUTPUT.height - 60, 60, 60)
+# A minimised dialog is back within about half a second (the program checks every 80 ms);
+# the test waits generously, for a sanitized build on a busy machine.
+BACK_WAIT_S = 3.0
 
 
-def missing_tools():
-    missing = [tool for tool in ("weston", "weston-eventdemo", "stdbuf")
-               if shutil.which(tool) is None]
-    plugins = os.environ.get("QT_PLUGIN_DIR", "")
-    if not glob.glob(os.path.join(plugins, "platforms", "libqwayland-*.so")):
-        missing.append(f"Qt's Wayland platform plugin (qt6-wayland) in {plugins or '?'}")
-    return missing
+class NestedCompositor(XTestCase):
+    """One compositor's window on the X screen: its output at the top left."""
 
+    output = Rect(0, 0, 1000, 700)
+    panel_height = 0  # a panel along the top whose clock may tick
+    beneath_size = (300, 200)
+    # Server-side frames lie outside the face colour: the title bar's height and how far
+    # the frame and its shadow reach around the client.
+    frame_outside = (0, 0)
+    tools = ()
+    fuzz = None  # how far a colour may stray under the cover, as ImageMagick's -fuzz
 
-class Weston(XTestCase):
+    @property
+    def desktop(self):
+        return Rect(0, self.panel_height, self.output.width,
+                    self.output.height - self.panel_height)
+
+    @property
+    def rest(self):
+        """The compositor draws the pointer into its output: it rests in a corner for every
+        screenshot, and that corner is left out of comparisons."""
+        return (self.output.width - 30, self.output.height - 30)
+
+    @property
+    def rest_corner(self):
+        return (self.output.width - 60, self.output.height - 60, 60, 60)
+
+    def start_compositor(self):
+        raise NotImplementedError
+
+    def minimise_button(self, box):
+        """The centre of the minimise button on the frame around the face box `box`."""
+        raise NotImplementedError
+
+    def close_box(self, box):
+        raise NotImplementedError
+
     def setUp(self):
         super().setUp()
         # A short path: a socket's name is limited to 107 bytes.
         self.runtime = Path(tempfile.mkdtemp(prefix="jestro-wl-"))
+        self.runtime.chmod(0o700)
         self.addCleanup(shutil.rmtree, self.runtime, ignore_errors=True)
-        with self.step("start weston with one output"):
-            self.x.spawn("weston", ["env", f"XDG_RUNTIME_DIR={self.runtime}", "weston",
-                                    "--backend=x11-backend.so", "--use-pixman",
-                                    f"--width={OUTPUT.width}", f"--height={OUTPUT.height}",
-                                    f"--socket={SOCKET}", "--no-config"])
-            self.wait_until((self.runtime / SOCKET).exists, 10, "weston's socket")
+        with self.step(f"start {type(self).__name__.lower()}"):
+            self.start_compositor()
+            self.wait_until((self.runtime / SOCKET).exists, 15, "the compositor's socket")
             time.sleep(2.0)  # the panel and the background are drawn
-            # Weston follows the pointer once it has entered its output window; keys go
-            # where the pointer is.
-            self.x.move_pointer(OUTPUT.width + 10, OUTPUT.height + 10)
-            self.x.move_pointer(*REST)
+            # A nested compositor follows the pointer once it has entered its window; keys
+            # go where the pointer is.
+            self.x.move_pointer(self.output.width + 10, self.output.height + 10)
+            self.x.move_pointer(*self.rest)
+        self.probe = PixelProbe(self.x.display)
+        self.addCleanup(self.probe.close)
+
+    def compositor_env(self):
+        return ["env", f"XDG_RUNTIME_DIR={self.runtime}",
+                f"DBUS_SESSION_BUS_ADDRESS=unix:path={self.runtime}/bus"]
+
+    def start_session_bus(self):
+        """A session bus of the test's own. The compositor is started directly, not under
+        dbus-run-session, so that it ends with the test: a nested KWin whose X server has
+        gone spins on."""
+        self.x.spawn("dbus", ["dbus-daemon", "--session", "--nofork",
+                              f"--address=unix:path={self.runtime}/bus"])
+        self.wait_until((self.runtime / "bus").exists, 10, "the session bus")
 
     def click(self, point):
         self.x.click(*point)
-        self.x.move_pointer(*REST)
+        self.x.move_pointer(*self.rest)
+
+    def slow_click(self, point):
+        """A click on a frame's button: the pointer rests on it first, as a person's does."""
+        self.x.move_pointer(point[0] - 1, point[1] - 1)
+        time.sleep(0.2)
+        self.x.move_pointer(*point)
+        time.sleep(0.2)
+        self.x.run("xdotool", "click", "1")
 
     def shot(self, label):
         time.sleep(0.3)
         return Path(self.screenshot(label))
 
     def wayland_client(self, name, argv):
-        self.x.spawn(name, ["env", f"XDG_RUNTIME_DIR={self.runtime}",
-                            f"WAYLAND_DISPLAY={SOCKET}", *argv])
+        self.x.spawn(name, [*self.compositor_env(), f"WAYLAND_DISPLAY={SOCKET}", *argv])
 
-    def changed_box(self, a, b):
-        """The box on the desktop area of the output where two screenshots differ."""
-        crop = f"[{DESKTOP.width}x{DESKTOP.height}+{DESKTOP.x}+{DESKTOP.y}]"
+    def crop(self, area=None):
+        area = area or self.desktop
+        return f"[{area.width}x{area.height}+{area.x}+{area.y}]"
+
+    def changed_box(self, a, b, area=None):
+        """The box on `area` (the desktop area of the output) where two screenshots differ."""
+        area = area or self.desktop
         diff = b.with_name(b.stem + "-diff.png")
-        subprocess.run(["compare", "-fuzz", "2%", "-compose", "src", f"{a}{crop}", f"{b}{crop}",
-                        str(diff)], capture_output=True)
-        return self.bounding_box(diff)
+        subprocess.run(["compare", "-fuzz", "2%", "-compose", "src", f"{a}{self.crop(area)}",
+                        f"{b}{self.crop(area)}", str(diff)], capture_output=True)
+        return self.bounding_box(diff, area=area)
 
-    def bounding_box(self, image, *select):
+    def bounding_box(self, image, *select, area=None):
+        """The box of what is not black in an image cropped to `area` (the desktop)."""
+        area = area or self.desktop
         out = subprocess.run(["convert", str(image), *select, "-format", "%@", "info:"],
                              capture_output=True, text=True).stdout
         width, height, x, y = map(int, re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", out).groups())
-        return Rect(DESKTOP.x + x, DESKTOP.y + y, width, height) if width and height else None
+        return Rect(area.x + x, area.y + y, width, height) if width and height else None
 
     def program_windows(self, label):
         """The box of the program's shown windows (their face colour), or None."""
-        crop = f"[{DESKTOP.width}x{DESKTOP.height}+{DESKTOP.x}+{DESKTOP.y}]"
-        return self.bounding_box(f"{self.shot(label)}{crop}", "-fill", "black", "+opaque", FACE)
+        return self.bounding_box(f"{self.shot(label)}{self.crop()}", "-fill", "black",
+                                 "+opaque", FACE)
 
     def client_of(self, window, size):
-        """The client area inside a window whose frame has equal sides and bottom."""
+        """The client area inside a face box whose frame has equal sides and bottom."""
         side = (window.width - size[0]) // 2
         return Rect(window.x + side, window.y + window.height - side - size[1], *size)
 
     @staticmethod
-    def fits(frame, size):
-        """Whether a window's frame fits a client of `size`."""
-        return frame and 0 < frame.width - size[0] < 20 and 0 < frame.height - size[1] < 60
+    def fits(box, size):
+        """Whether a face box fits a client of `size` (in a frame drawn by the toolkit, or
+        alone when the compositor draws the frame)."""
+        return box and 0 <= box.width - size[0] < 20 and 0 <= box.height - size[1] < 60
 
     def window_of_size(self, size, label, timeout_s):
-        """The client area of the one program window whose frame fits `size`."""
+        """The client area of the one program window whose face box fits `size`."""
         def found():
             box = self.program_windows(label)
             return self.client_of(box, size) if self.fits(box, size) else None
         return self.wait_until(found, timeout_s, f"a program window with a {size} client")
 
+    def frame_mask(self, box):
+        """The whole frame around a face box, its shadow included."""
+        title, reach = self.frame_outside
+        return (box.x - reach, box.y - title - reach, box.width + 2 * reach,
+                box.height + title + 2 * reach)
+
     @staticmethod
     def points_inside(window):
-        """Points well inside a window: its frame takes clicks too."""
+        """Points well inside a window, centre first: its frame takes clicks too, and the
+        click logger's margin logs none."""
         x, y = window.centre
-        return [(x, y), (x - window.width / 4, y), (x + window.width / 4, y)]
+        steps = (0, -1 / 5, 1 / 5, -1 / 3, 1 / 3)
+        return [(x + window.width * dx, y + window.height * dy) for dy in steps for dx in steps]
 
-    def clear_of(self, points, *windows):
-        """The first of the points that lies in none of the windows (the compositor
-        places windows where it likes)."""
-        clear = [p for p in points if not any(w.contains(*p) for w in windows)]
-        self.assertTrue(clear, f"each of {points} lies in one of {windows}")
+    def clear_of(self, points, *masks):
+        """The first of the points that lies in none of the masks (the compositor places
+        windows where it likes)."""
+        rects = [mask if isinstance(mask, Rect) else Rect(*mask) for mask in masks]
+        clear = [p for p in points if not any(r.contains(*p) for r in rects)]
+        self.assertTrue(clear, f"each of {points} lies in one of {rects}")
         return clear[0]
+
+
+class WholeRun:
+    """The whole run on one output."""
 
     def test_the_dialog_stays_above_a_cover_that_shows_the_desktop(self):
         with self.step("a window beneath that logs clicks"):
             empty = self.shot("empty")
             log = self.artifacts / "beneath.log"
+            width, height = self.beneath_size
             self.wayland_client("beneath", ["stdbuf", "-oL", "weston-eventdemo", "--log-button",
-                                            "--title=Beneath", "--width=300", "--height=200"])
+                                            "--title=Beneath", f"--width={width}",
+                                            f"--height={height}"])
             self.wait_until(lambda: self.changed_box(empty, self.shot("beneath")), 10,
                             "the window beneath appears")
+            time.sleep(0.5)
             beneath = self.changed_box(empty, self.shot("beneath drawn"))
 
             def presses():
@@ -153,8 +223,10 @@ class Weston(XTestCase):
             program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
             self.addCleanup(program.stop)
             setup = self.window_of_size(SETUP_CLIENT, "setup", 10)
+            self.x.move_pointer(*setup.centre)
             self.x.key("Return")
             pressed = time.monotonic()
+            self.x.move_pointer(*self.rest)
             self.wait_until(lambda: RED in self.x.colours(self.shot("warning"), setup), 2,
                             "the red warning")
 
@@ -162,24 +234,61 @@ class Weston(XTestCase):
             dialog = self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
             shown = time.monotonic()
             self.assertGreaterEqual(shown - pressed, COUNTDOWN_S[0])
-            frame = self.program_windows("dialog")
+            box = self.program_windows("dialog")
 
-        # The compositor draws the window beneath as inactive now, and the panel's clock ticks.
-        masks = [(0, 0, OUTPUT.width, PANEL_HEIGHT), REST_CORNER,
-                 (frame.x, frame.y, frame.width, frame.height),
-                 (beneath.x, beneath.y, beneath.width, beneath.height)]
+        desktop_points = [(100, self.desktop.y + 100), (self.output.width - 100, self.desktop.y + 100),
+                          (100, self.output.height - 100)]
+
+        # The compositor draws the window beneath as inactive now, and a panel's clock ticks.
+        def unchanged_outside(box):
+            return [(0, 0, self.output.width, self.panel_height), self.rest_corner,
+                    self.frame_mask(box), (beneath.x, beneath.y, beneath.width, beneath.height)]
+
         with self.step("the output outside the dialog still shows the desktop as before"):
-            self.assertEqual(differing_pixels(before, self.shot("covered"), masks), 0)
+            self.assertEqual(differing_pixels(before, self.shot("covered"),
+                                              unchanged_outside(box), fuzz=self.fuzz), 0)
 
-        with self.step("clicks on the cover reach nothing beneath and leave the dialog in place"):
-            on_beneath = self.clear_of(self.points_inside(beneath), frame)
-            on_desktop = self.clear_of([(100, 100), (OUTPUT.width - 100, OUTPUT.height - 100),
-                                        (100, OUTPUT.height - 100)], frame, beneath)
+        with self.step("clicks on the cover and the close box leave the dialog in place"):
+            on_beneath = self.clear_of(self.points_inside(beneath), self.frame_mask(box))
+            on_desktop = self.clear_of(desktop_points, self.frame_mask(box), beneath)
             for point in (on_beneath, on_desktop):
                 self.click(point)
+            self.slow_click(self.close_box(box))
+            self.x.move_pointer(*self.rest)
             time.sleep(0.3)
             self.assertEqual(presses(), 1)
-            self.assertEqual(self.program_windows("cover clicked"), frame)
+            self.assertEqual(self.program_windows("cover clicked"), box)
+
+        with self.step("its frame's minimise button leaves the dialog on screen, or it is back "
+                       "at once"):
+            # The compositor may map it again elsewhere: watch the face colour on the output.
+            def dialog_shown():
+                area = FORMAT_CLIENT[0] * FORMAT_CLIENT[1]
+                return self.probe.count(self.output, FACE) > area / 2
+
+            self.assertTrue(dialog_shown())
+            self.slow_click(self.minimise_button(box))
+            clicked = time.monotonic()
+            gone = back = None
+            while time.monotonic() - clicked < BACK_WAIT_S and back is None:
+                on_screen = dialog_shown()
+                if not on_screen and gone is None:
+                    gone = time.monotonic()
+                elif on_screen and gone is not None:
+                    back = time.monotonic()
+                time.sleep(0.005)
+            self.x.move_pointer(*self.rest)
+            if gone is None:  # KWin minimises no transient of a full-screen window
+                self.log("the compositor left the dialog on screen")
+            else:
+                self.assertIsNotNone(back, f"the dialog did not come back within {BACK_WAIT_S} s")
+                self.log(f"the minimised dialog was gone for {back - gone:.3f} s")
+            dialog = self.window_of_size(FORMAT_CLIENT, "back", AT_ONCE_S)
+            box = self.program_windows("back")
+            self.click(self.clear_of(self.points_inside(beneath) + desktop_points,
+                                     self.frame_mask(box)))
+            time.sleep(0.3)
+            self.assertEqual(presses(), 1)
 
         with self.step("the dialog's own button closes it once it accepts"):
             close = (dialog.x + FORMAT_BUTTON2[0], dialog.y + FORMAT_BUTTON2[1])
@@ -188,7 +297,7 @@ class Weston(XTestCase):
                 attempt = time.monotonic()
                 self.click(close)
                 time.sleep(1.0)
-                if self.program_windows("closing") != frame:
+                if self.program_windows("closing") != box:
                     break
                 self.assertLess(attempt, deadline,
                                 "no click closed the dialog: it refused, or lay below the cover")
@@ -196,28 +305,177 @@ class Weston(XTestCase):
             self.assertGreaterEqual(attempt - shown, FORMAT_REFUSES_S[0])
 
         with self.step("the setup window returns; Enter opens the about box, Enter closes it"):
-            self.window_of_size(SETUP_CLIENT, "closing message", AT_ONCE_S)
+            setup = self.window_of_size(SETUP_CLIENT, "closing message", AT_ONCE_S)
+            self.x.move_pointer(*setup.centre)
+            time.sleep(0.2)
+            self.x.move_pointer(*self.rest)
             closing_message = self.shot("closing message")
             self.x.key("Return")
+
             def about_shown():  # the change takes the setup window's frame in too
                 box = self.changed_box(closing_message, self.shot("about"))
                 return box and box.width > ABOUT_CLIENT[0] and box.height > ABOUT_CLIENT[1]
             self.wait_until(about_shown, AT_ONCE_S, "the about box appears")
             self.x.key("Return")
-            unchanged = [(0, 0, OUTPUT.width, PANEL_HEIGHT), REST_CORNER]
+            unchanged = [(0, 0, self.output.width, self.panel_height), self.rest_corner]
             self.wait_until(lambda: differing_pixels(closing_message, self.shot("about closed"),
-                                                     unchanged) == 0,
+                                                     unchanged, fuzz=self.fuzz) == 0,
                             AT_ONCE_S, "the about box is gone, the setup window as it was")
 
         with self.step("clicks reach the window beneath again"):
-            setup_frame = self.program_windows("setup frame")
-            self.click(self.clear_of(self.points_inside(beneath), setup_frame))
+            setup_box = self.program_windows("setup frame")
+            self.click(self.clear_of(self.points_inside(beneath), self.frame_mask(setup_box)))
             self.wait_until(lambda: presses() == 2, 2, "the window beneath logs the click")
 
 
+class Bradient:
+    """The frame Qt draws itself where the compositor draws none: its buttons stand at
+    fixed places from the right end of its title bar."""
+
+    def minimise_button(self, box):
+        return (box.x + box.width - 63, box.y + 15)
+
+    def close_box(self, box):
+        return (box.x + box.width - 17, box.y + 15)
+
+
+class Weston(Bradient, WholeRun, NestedCompositor):
+    panel_height = 32
+    beneath_size = (600, 420)
+    tools = ("weston",)
+
+    def start_compositor(self):
+        self.x.spawn("weston", [*self.compositor_env(), "weston", "--backend=x11-backend.so",
+                                "--use-pixman", f"--width={self.output.width}",
+                                f"--height={self.output.height}", f"--socket={SOCKET}",
+                                "--no-config"])
+
+
+class Mutter(Bradient, WholeRun, NestedCompositor):
+    """GNOME's compositor without the shell: no panel, and no frames of its own for
+    Wayland windows. Nested, its output is an 800x600 window."""
+
+    output = Rect(0, 0, 800, 600)
+    beneath_size = (500, 400)  # it opens at the top left, where the dialog opens too
+    tools = ("mutter", "dbus-daemon")
+    fuzz = "1%"  # its output moves a channel by one step now and then
+
+    def start_compositor(self):
+        self.start_session_bus()
+        self.x.spawn("mutter", [*self.compositor_env(), "mutter", "--wayland", "--nested",
+                                "--no-x11", "--wayland-display", SOCKET])
+
+
+class KwinSession(NestedCompositor):
+    """KDE Plasma's compositor without the shell: it draws the frames (Breeze) and centres
+    every new window, so the window beneath is made large enough to show around the
+    dialog."""
+
+    beneath_size = (800, 560)
+    frame_outside = (36, 8)
+    output_count = 1
+    tools = ("kwin_wayland", "dbus-daemon")
+
+    def start_compositor(self):
+        # kwin_wayland carries a file capability, which a container may forbid raising:
+        # exec then fails. A copy carries none and runs with what the caller has.
+        kwin = self.runtime / "kwin_wayland"
+        shutil.copy(shutil.which("kwin_wayland"), kwin)
+        self.start_session_bus()
+        self.x.spawn("kwin", [*self.compositor_env(), str(kwin),
+                              "--x11-display", self.x.display, "--socket", SOCKET,
+                              f"--width={self.output.width}", f"--height={self.output.height}",
+                              f"--output-count={self.output_count}", "--no-lockscreen",
+                              "--no-global-shortcuts", "--no-kactivities"])
+
+    def minimise_button(self, box):
+        return (box.x + box.width - 49, box.y - 19)
+
+    def close_box(self, box):
+        return (box.x + box.width - 19, box.y - 19)
+
+
+class Kwin(WholeRun, KwinSession):
+    pass
+
+
+class KwinTwoOutputs(KwinSession):
+    """Two outputs side by side, each a window of its own on the X screen; the window
+    beneath opens on the second, the program on the first."""
+
+    screen_size = (2000, 720)
+    second = Rect(1000, 0, 1000, 700)
+    output_count = 2
+
+    def start_compositor(self):
+        super().start_compositor()
+        self.wait_until(lambda: len(self.outputs()) == 2, 15, "two output windows")
+        # Both open at the top left; the one above goes to the right of the other.
+        self.x.run("xdotool", "windowmove", self.outputs()[-1], str(self.second.x), "0")
+
+    def outputs(self):
+        """The output windows, top one last (xdotool's search misses their names)."""
+        tree = self.x.run("xwininfo", "-root", "-children").stdout
+        return re.findall(r"^\s+(0x[0-9a-f]+) \"KDE Wayland Compositor", tree, re.M)[::-1]
+
+    def test_the_cover_takes_the_other_output_too(self):
+        with self.step("a window beneath on the second output"):
+            self.x.move_pointer(*self.second.centre)
+            empty = self.shot("empty")
+            log = self.artifacts / "beneath.log"
+            self.wayland_client("beneath", ["stdbuf", "-oL", "weston-eventdemo", "--log-button",
+                                            "--title=Beneath", "--width=400", "--height=300"])
+            self.wait_until(lambda: self.changed_box(empty, self.shot("beneath"), self.second),
+                            10, "the window beneath appears")
+            time.sleep(0.5)
+            beneath = self.changed_box(empty, self.shot("beneath drawn"), self.second)
+
+            def presses():
+                return log.read_text().count("state: pressed")
+
+            self.click(beneath.centre)
+            self.wait_until(lambda: presses() == 1, 2, "the window beneath logs a click")
+
+        with self.step("Install pressed on the first output"):
+            self.x.move_pointer(*self.rest)
+            env = throwaway_env(self.artifacts / "home")
+            env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=str(self.runtime / SOCKET))
+            program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
+            self.addCleanup(program.stop)
+            setup = self.window_of_size(SETUP_CLIENT, "setup", 10)
+            self.x.move_pointer(*setup.centre)
+            self.x.key("Return")
+            self.x.move_pointer(*self.rest)
+            self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
+            before = self.shot("covered")
+
+        with self.step("clicks on the second output reach nothing; it looks as before"):
+            for point in self.points_inside(beneath):
+                self.click(point)
+            time.sleep(0.3)
+            self.assertEqual(presses(), 1)
+            after = self.shot("clicked")
+            second = (self.second.x, self.second.y, self.second.width, self.second.height)
+            self.assertEqual(self.changed_box(before, after, self.second), None,
+                             f"the second output {second} changed")
+
+
+COMPOSITORS = {"weston": Weston, "mutter": Mutter, "kwin": Kwin, "kwin-two-outputs": KwinTwoOutputs}
+
+
+def missing_tools(case):
+    missing = [tool for tool in (*case.tools, "weston-eventdemo", "stdbuf")
+               if shutil.which(tool) is None]
+    plugins = os.environ.get("QT_PLUGIN_DIR", "")
+    if not glob.glob(os.path.join(plugins, "platforms", "libqwayland-*.so")):
+        missing.append(f"Qt's Wayland platform plugin (qt6-wayland) in {plugins or '?'}")
+    return missing
+
+
 if __name__ == "__main__":
-    missing = missing_tools()
+    case = COMPOSITORS[sys.argv.pop(1)]
+    missing = missing_tools(case)
     if missing:
         print("skipped, missing: " + ", ".join(missing))
         sys.exit(SKIPPED)
-    unittest.main()
+    unittest.main(defaultTest=case.__name__)

@@ -2,8 +2,9 @@
 // A window over the whole desktop (every monitor) that paints nothing and takes
 // every click, so the screen looks untouched but the programs beneath get no
 // input. It has no taskbar entry and, on X11, never takes the focus (a Wayland
-// compositor activates it as it does every new window). A window shown after it
-// lies above it and stays usable.
+// compositor activates it as it does every new window or one clicked; the focus
+// then goes back to the window above). A window shown after it lies above it and
+// stays usable.
 
 #include <memory>
 #include <string>
