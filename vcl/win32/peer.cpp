@@ -10,11 +10,6 @@ namespace vcl::win32 {
 namespace {
 constexpr char kPeerProperty[] = "JestroPeer";
 
-bool IsButton(const TControl* control) {
-  return control &&
-         (control->Kind() == ControlKind::Button || control->Kind() == ControlKind::BitBtn);
-}
-
 void ForEachControl(const TWinControl& parent, void (*visit)(TControl&)) {
   for (TControl* child : parent.Controls()) {
     visit(*child);
@@ -72,7 +67,6 @@ HWND WindowPeer::ParentWindow() const {
 void WindowPeer::Build() {
   window_ = Create();
   Attach(window_, this);
-  for (Aspect aspect : kInitialAspects) Sync(aspect);
 }
 
 void WindowPeer::Sync(Aspect aspect) {
@@ -133,9 +127,7 @@ void WindowPeer::SyncFocus() {
 
 bool LooksDefault(const TControl& button) {
   const TForm* form = button.Form();
-  if (!form) return false;
-  const TWinControl* active = form->ActiveControl();
-  return IsButton(active) ? active == &button : form->DefaultButton() == &button;
+  return form && form->ButtonThatLooksDefault() == &button;
 }
 
 void ShowDefaultButton(const TForm& form) {

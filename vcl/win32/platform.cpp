@@ -63,6 +63,11 @@ class Win32Platform : public Platform {
     MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
   }
 
+  void SetTitle(const std::string& title) override { TitleApplicationWindow(title); }
+  // The program file carries the icon as a resource, for Explorer too; every
+  // window of the process shows that one.
+  void SetIcon(const TPicture&) override {}
+
   std::int64_t SystemVolumeSize() override {
     DWORD sectors_per_cluster = 0, bytes_per_sector = 0, free_clusters = 0, clusters = 0;
     if (!GetDiskFreeSpaceA("C:\\", &sectors_per_cluster, &bytes_per_sector, &free_clusters,
