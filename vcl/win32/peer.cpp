@@ -37,9 +37,13 @@ HWND NativeWindow(const TControl& control) {
 
 HWND CreateChild(const char* window_class, DWORD style, DWORD ex_style, HWND parent) {
   static UINT_PTR next_id = 100;
-  return CreateWindowExA(ex_style, window_class, "", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                         parent, reinterpret_cast<HMENU>(next_id++), GetModuleHandleA(nullptr),
-                         nullptr);
+  const HWND window = CreateWindowExA(
+      ex_style, window_class, "", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
+      reinterpret_cast<HMENU>(next_id++), GetModuleHandleA(nullptr), nullptr);
+  // A control made later lies over the earlier ones, as the layer has it; Windows
+  // puts a new child beneath its siblings.
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return window;
 }
 
 void GraphicPeer::Sync(Aspect) {

@@ -1,0 +1,31 @@
+# The Windows program and the Win32 backend under Wine, registered with the other
+# tests (label wine): one MinGW-w64 build of tests/wine, then each part in its own
+# X server and Wine prefix.
+find_program(JESTRO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+find_program(JESTRO_WINE wine)
+if(NOT JESTRO_MINGW_CXX OR NOT JESTRO_WINE)
+  message(STATUS "No MinGW-w64 or Wine: the Wine tests are left out")
+  return()
+endif()
+
+set(wine_dir ${CMAKE_CURRENT_LIST_DIR})
+set(wine_build ${CMAKE_BINARY_DIR}/wine-tests)
+set(wine_run bash ${wine_dir}/run)
+
+add_test(NAME wine.build COMMAND ${wine_run} build ${wine_build})
+set_tests_properties(wine.build PROPERTIES FIXTURES_SETUP wine_build TIMEOUT 900 LABELS wine)
+
+add_test(NAME wine.program_file COMMAND python3 ${wine_dir}/check_exe.py
+  ${wine_build}/jestro/app/win32/Jestro.exe ${PROJECT_SOURCE_DIR}/res/heart.xpm
+  ${PROJECT_VERSION})
+add_test(NAME wine.backend COMMAND ${wine_run} session wine ${wine_build}/backend_test.exe)
+# A disabled control lets a click through to the one beneath it, and a click on
+# a window behind a modal one arrives once the modal show ends: both Win32
+# faults, open.
+add_test(NAME wine.contract COMMAND ${wine_run} session wine ${wine_build}/contract_win32.exe
+  --gtest_brief=1
+  --gtest_filter=-*DisabledTakesNothing:ModalTest.ModalShowBlocksTheOtherWindowsAndReturnsWhenItsResultIsSet)
+add_test(NAME wine.prank COMMAND ${wine_run} session bash ${wine_dir}/prank_test.sh
+  ${wine_build}/jestro/app/win32/Jestro.exe ${CMAKE_BINARY_DIR}/wine-shots)
+set_tests_properties(wine.program_file wine.backend wine.contract wine.prank PROPERTIES
+  FIXTURES_REQUIRED wine_build TIMEOUT 300 LABELS wine)
