@@ -11,6 +11,8 @@ packages=(
   qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation libxcb1-dev qt6-wayland
   # unit and contract tests
   libgtest-dev libgmock-dev
+  # GoogleTest's sources, built with MinGW-w64 for the contract suite under Wine
+  googletest
   # end-to-end tests: X server, window manager, compositors, input and screenshots
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xcompmgr picom
   # the screen cover on a Wayland compositor, nested in the X server
