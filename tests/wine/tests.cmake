@@ -19,12 +19,8 @@ add_test(NAME wine.program_file COMMAND python3 ${wine_dir}/check_exe.py
   ${wine_build}/jestro/app/win32/Jestro.exe ${PROJECT_SOURCE_DIR}/res/heart.xpm
   ${PROJECT_VERSION})
 add_test(NAME wine.backend COMMAND ${wine_run} session wine ${wine_build}/backend_test.exe)
-# A disabled control lets a click through to the one beneath it, and a click on
-# a window behind a modal one arrives once the modal show ends: both Win32
-# faults, open.
 add_test(NAME wine.contract COMMAND ${wine_run} session wine ${wine_build}/contract_win32.exe
-  --gtest_brief=1
-  --gtest_filter=-*DisabledTakesNothing:ModalTest.ModalShowBlocksTheOtherWindowsAndReturnsWhenItsResultIsSet)
+  --gtest_brief=1)
 add_test(NAME wine.prank COMMAND ${wine_run} session bash ${wine_dir}/prank_test.sh
   ${wine_build}/jestro/app/win32/Jestro.exe ${CMAKE_BINARY_DIR}/wine-shots)
 set_tests_properties(wine.program_file wine.backend wine.contract wine.prank PROPERTIES

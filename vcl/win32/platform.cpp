@@ -2,6 +2,7 @@
 #include "vcl/win32/app_window.h"
 #include "vcl/win32/container.h"
 #include "vcl/win32/keys.h"
+#include "vcl/win32/mouse.h"
 #include "vcl/win32/look.h"
 #include "vcl/win32/peer.h"
 #include "vcl/win32/system_headers.h"
@@ -52,7 +53,7 @@ class Win32Platform : public Platform {
       input::Quit();
       return;
     }
-    if (!DeliverKey(message)) {
+    if (!DeliverKey(message) && !PressMissesItsControl(message)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
