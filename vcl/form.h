@@ -78,9 +78,9 @@ class TForm : public TWinControl {
 
   // The control with the keyboard focus, or null.
   TWinControl* ActiveControl() const { return active_control_; }
-  // The showing, enabled button that Enter presses, or null.
+  // The showing, enabled button marked as the default one, or null.
   TButton* DefaultButton() const;
-  // The showing, enabled button that Escape presses, or null.
+  // The showing, enabled cancel button, which Escape presses, or null.
   TButton* CancelButton() const;
   // The button Enter presses and the one drawn as the default: the focused
   // button, or with the focus elsewhere the default button.
