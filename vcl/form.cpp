@@ -70,7 +70,8 @@ void TForm::SetVisible(bool visible) {
 
 void TForm::Show() {
   SetVisible(true);
-  Changed(Aspect::Raise);
+  // A screen cover keeps its own place in the stacking order.
+  if (!IsScreenCover()) Changed(Aspect::Raise);
 }
 
 void TForm::Close() {

@@ -61,7 +61,7 @@ class TForm : public TWinControl {
   TCloseEvent OnClose;
 
   // Showing runs OnShow before the window reaches the screen; Show also brings it
-  // to the front.
+  // to the front, unless it is a screen cover.
   void SetVisible(bool visible) override;
   void Show();
   // A close request: on a modal form it sets mrCancel and the modal loop decides;

@@ -147,8 +147,6 @@ void FormPeer::SyncOwn(Aspect aspect) {
       Center();
       break;
     case Aspect::Raise:
-      // The cover keeps its own place in the stacking order.
-      if (Form().IsScreenCover()) break;
       Window().raise();
       Window().activateWindow();
       break;

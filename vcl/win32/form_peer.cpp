@@ -110,7 +110,7 @@ class FormPeer : public ContainerPeer {
         break;
       }
       case Aspect::Raise:
-        if (!form_.IsScreenCover()) SetForegroundWindow(Window());
+        SetForegroundWindow(Window());
         break;
       case Aspect::Modal:
         SyncModal();
