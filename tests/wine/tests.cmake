@@ -12,8 +12,10 @@ set(wine_dir ${CMAKE_CURRENT_LIST_DIR})
 set(wine_build ${CMAKE_BINARY_DIR}/wine-tests)
 set(wine_run bash ${wine_dir}/run)
 
+# Alone: a build on every core would make the timed tests beside it late.
 add_test(NAME wine.build COMMAND ${wine_run} build ${wine_build})
-set_tests_properties(wine.build PROPERTIES FIXTURES_SETUP wine_build TIMEOUT 900 LABELS wine)
+set_tests_properties(wine.build PROPERTIES FIXTURES_SETUP wine_build RUN_SERIAL TRUE TIMEOUT 900
+  LABELS wine)
 
 add_test(NAME wine.program_file COMMAND python3 ${wine_dir}/check_exe.py
   ${wine_build}/jestro/app/win32/Jestro.exe ${PROJECT_SOURCE_DIR}/res/heart.xpm
