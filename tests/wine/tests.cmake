@@ -27,3 +27,5 @@ add_test(NAME wine.prank COMMAND ${wine_run} session bash ${wine_dir}/prank_test
   ${wine_build}/jestro/app/win32/Jestro.exe ${CMAKE_BINARY_DIR}/wine-shots)
 set_tests_properties(wine.program_file wine.backend wine.contract wine.prank PROPERTIES
   FIXTURES_REQUIRED wine_build TIMEOUT 300 LABELS wine)
+# Alone too: the whole timeline under Wine, beside every end-to-end test, runs late.
+set_tests_properties(wine.prank PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
