@@ -14,6 +14,8 @@ packages=(
   libwayland-dev fonts-liberation fonts-wine
   # unit and contract tests
   libgtest-dev libgmock-dev
+  # GoogleTest's sources, built with MinGW-w64 for the contract suite under Wine
+  googletest
   # end-to-end tests: X server, window manager, compositors, input and screenshots
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xcompmgr picom
   # the screen cover on Wayland compositors, nested in the X server

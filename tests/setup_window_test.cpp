@@ -8,6 +8,7 @@
 #include "forms/cMain.h"
 #include "forms/cTrans.h"
 #include "jestro_fixture.h"
+#include "res/pictures.h"
 
 using namespace vcl;
 namespace person = vcl::headless;
@@ -75,6 +76,7 @@ void ExpectClosingMessage() {
 
 TEST_F(JestroTest, StartsWithOnlyTheSetupWindowCentred) {
   EXPECT_EQ(Application->Title(), "Format");
+  EXPECT_EQ(Application->Icon().Pixels(), TPicture::FromXpm(res::Heart()).Pixels());
   ASSERT_EQ(Application->Forms().size(), 4u);
   EXPECT_EQ(Application->Forms()[0], FrmMain);
   EXPECT_EQ(Application->Forms()[1], FrmFormat);

@@ -16,6 +16,16 @@ TApplication::~TApplication() {
   Application = nullptr;
 }
 
+void TApplication::SetTitle(std::string title) {
+  title_ = std::move(title);
+  platform_.SetTitle(title_);
+}
+
+void TApplication::SetIcon(TPicture icon) {
+  icon_ = std::move(icon);
+  platform_.SetIcon(icon_);
+}
+
 void TApplication::Register(TForm* form) {
   forms_.push_back(form);
   if (!main_form_) main_form_ = form;

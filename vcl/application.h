@@ -19,7 +19,9 @@ class TApplication : public TComponent {
 
   void Initialize() {}
   const std::string& Title() const { return title_; }
-  void SetTitle(std::string title) { title_ = std::move(title); }
+  void SetTitle(std::string title);
+  const TPicture& Icon() const { return icon_; }
+  void SetIcon(TPicture icon);
 
   // Builds the form from its resource, stores it in the reference, runs its
   // OnCreate; the first form created is the main form.
@@ -62,6 +64,7 @@ class TApplication : public TComponent {
 
   Platform& platform_;
   std::string title_;
+  TPicture icon_;
   TForm* main_form_ = nullptr;
   std::vector<TForm*> forms_;
   std::vector<TForm*> modal_stack_;

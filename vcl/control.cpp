@@ -1,10 +1,10 @@
 #include "vcl/control.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "vcl/application.h"
 #include "vcl/form.h"
+#include "vcl/mnemonic.h"
 
 namespace vcl {
 
@@ -95,22 +95,11 @@ void TControl::SetCaption(std::string caption) {
 }
 
 std::string TControl::DisplayCaption() const {
-  std::string shown;
-  for (std::size_t i = 0; i < caption_.size(); ++i) {
-    if (caption_[i] == '&' && i + 1 < caption_.size()) ++i;
-    shown += caption_[i];
-  }
-  return shown;
+  return WithoutMnemonicMarks(caption_);
 }
 
 char TControl::Mnemonic() const {
-  for (std::size_t i = 0; i + 1 < caption_.size(); ++i) {
-    if (caption_[i] != '&') continue;
-    if (caption_[i + 1] != '&')
-      return char(std::toupper(static_cast<unsigned char>(caption_[i + 1])));
-    ++i;  // "&&" is a literal ampersand
-  }
-  return 0;
+  return MnemonicOf(caption_);
 }
 
 void TControl::Click() {
@@ -121,8 +110,19 @@ void TControl::DblClick() {
   if (OnDblClick) OnDblClick(this);
 }
 
+namespace {
+// The order in which a new native object takes the whole state of its control:
+// frame and fonts before the text they measure, the place before the showing.
+constexpr Aspect kInitialAspects[] = {Aspect::Style,  Aspect::Font,    Aspect::Caption,
+                                      Aspect::Items,  Aspect::Value,   Aspect::Picture,
+                                      Aspect::Bounds, Aspect::Enabled, Aspect::Visible};
+}  // namespace
+
 void TControl::CreatePeers() {
-  if (!peer_) peer_ = Application->Native().CreatePeer(*this);
+  if (!peer_) {
+    peer_ = Application->Native().CreatePeer(*this);
+    for (Aspect aspect : kInitialAspects) peer_->Sync(aspect);
+  }
   if (!IsWinControl()) return;
   for (TControl* child : static_cast<TWinControl*>(this)->Controls()) child->CreatePeers();
 }

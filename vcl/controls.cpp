@@ -1,10 +1,10 @@
 #include "vcl/controls.h"
 
 #include <algorithm>
-#include <cctype>
 
 #include "vcl/application.h"
 #include "vcl/form.h"
+#include "vcl/mnemonic.h"
 
 namespace vcl {
 
@@ -126,19 +126,17 @@ void TRadioGroup::SetItemIndex(int index) {
 }
 
 int TRadioGroup::ItemWithMnemonic(char letter) const {
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    const std::string& item = items_[i];
-    for (std::size_t c = 0; c + 1 < item.size(); ++c) {
-      if (item[c] != '&') continue;
-      if (item[c + 1] == '&') {
-        ++c;
-        continue;
-      }
-      if (std::toupper(static_cast<unsigned char>(item[c + 1])) == letter) return int(i);
-      break;
-    }
-  }
+  for (std::size_t i = 0; i < items_.size(); ++i)
+    if (MnemonicOf(items_[i]) == letter) return int(i);
   return -1;
+}
+
+TRect TRadioGroup::ItemBounds(int index, int caption_height) const {
+  const int count = std::max(1, int(items_.size()));
+  const int room = Height() - caption_height - 5;
+  const int each = std::max(1, room / count);
+  const int top = caption_height + 1 + (room % count) / 2;
+  return {8, top + index * each, std::max(1, Width() - 16), each};
 }
 
 TProgressBar::TProgressBar(TWinControl* parent) : TWinControl(parent, ControlKind::ProgressBar) {}

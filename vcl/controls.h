@@ -37,12 +37,16 @@ class TButton : public TWinControl {
   // Enter presses the default button unless another button has the focus.
   bool Default() const { return default_; }
   void SetDefault(bool is_default);
+  // Escape presses the cancel button.
+  bool Cancel() const { return cancel_; }
+  void SetCancel(bool is_cancel) { cancel_ = is_cancel; }
   TModalResult ModalResult() const { return modal_result_; }
   void SetModalResult(TModalResult result) { modal_result_ = result; }
   void Click() override;
 
  private:
   bool default_ = false;
+  bool cancel_ = false;
   TModalResult modal_result_ = mrNone;
 };
 
@@ -129,6 +133,9 @@ class TRadioGroup : public TWinControl {
   void SetItemIndex(int index);
   // The item whose mnemonic is this upper-case letter, or -1.
   int ItemWithMnemonic(char letter) const;
+  // Where an item's radio button goes inside the group: one column under the
+  // caption, the items sharing the height evenly, the spare pixels half above.
+  TRect ItemBounds(int index, int caption_height) const;
 
  private:
   friend void input::ItemChosen(TRadioGroup&, int);

@@ -70,7 +70,8 @@ void TForm::SetVisible(bool visible) {
 
 void TForm::Show() {
   SetVisible(true);
-  Changed(Aspect::Raise);
+  // A screen cover keeps its own place in the stacking order.
+  if (!IsScreenCover()) Changed(Aspect::Raise);
 }
 
 void TForm::Close() {
@@ -126,13 +127,38 @@ void TForm::CloseModal() {
   if (action == caNone) modal_result_ = mrNone;
 }
 
+namespace {
+bool IsButton(const TWinControl* control) {
+  return control &&
+         (control->Kind() == ControlKind::Button || control->Kind() == ControlKind::BitBtn);
+}
+bool TakesText(const TWinControl* control) {
+  return control &&
+         (control->Kind() == ControlKind::Edit || control->Kind() == ControlKind::ComboBox);
+}
+}  // namespace
+
 TButton* TForm::DefaultButton() const {
   for (TWinControl* control : TabList()) {
-    if (control->Kind() != ControlKind::Button && control->Kind() != ControlKind::BitBtn) continue;
+    if (!IsButton(control)) continue;
     auto* button = static_cast<TButton*>(control);
     if (button->Default() && button->Showing() && button->EffectivelyEnabled()) return button;
   }
   return nullptr;
+}
+
+TButton* TForm::CancelButton() const {
+  for (TWinControl* control : TabList()) {
+    if (!IsButton(control)) continue;
+    auto* button = static_cast<TButton*>(control);
+    if (button->Cancel() && button->Showing() && button->EffectivelyEnabled()) return button;
+  }
+  return nullptr;
+}
+
+TButton* TForm::ButtonThatLooksDefault() const {
+  if (IsButton(active_control_)) return static_cast<TButton*>(active_control_);
+  return DefaultButton();
 }
 
 void TForm::DoCreate() {
@@ -213,17 +239,6 @@ bool TForm::PressMnemonic(char letter) {
   return false;
 }
 
-namespace {
-bool IsButton(const TWinControl* control) {
-  return control &&
-         (control->Kind() == ControlKind::Button || control->Kind() == ControlKind::BitBtn);
-}
-bool TakesText(const TWinControl* control) {
-  return control &&
-         (control->Kind() == ControlKind::Edit || control->Kind() == ControlKind::ComboBox);
-}
-}  // namespace
-
 bool TForm::KeyDown(int key, TShiftState shift) {
   if (key == VK_F4 && shift.Alt) {
     Close();
@@ -234,12 +249,13 @@ bool TForm::KeyDown(int key, TShiftState shift) {
     return true;
   }
   if (key == VK_RETURN) {
-    TButton* button =
-        IsButton(active_control_) ? static_cast<TButton*>(active_control_) : DefaultButton();
-    if (button) button->Click();
+    if (TButton* button = ButtonThatLooksDefault()) button->Click();
     return true;
   }
-  if (key == VK_ESCAPE) return true;  // no form here has a cancel button
+  if (key == VK_ESCAPE) {
+    if (TButton* button = CancelButton()) button->Click();
+    return true;
+  }
   if (key == VK_SPACE && !shift.Alt) {
     if (!IsButton(active_control_) &&
         !(active_control_ && active_control_->Kind() == ControlKind::CheckBox))
@@ -247,8 +263,7 @@ bool TForm::KeyDown(int key, TShiftState shift) {
     active_control_->Click();
     return true;
   }
-  const bool letter = (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-  if (letter && !shift.Ctrl && (shift.Alt || !TakesText(active_control_)))
+  if (IsMnemonicKey(key) && !shift.Ctrl && (shift.Alt || !TakesText(active_control_)))
     return PressMnemonic(char(key)) || shift.Alt;
   return false;
 }

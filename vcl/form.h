@@ -52,13 +52,16 @@ class TForm : public TWinControl {
   void SetColor(TColor color);
   const TBrush& Brush() const { return brush_; }
   void SetBrushStyle(TBrushStyle style);
+  // A form with a clear brush is a screen cover: it shows what lies beneath and
+  // takes every click, never the focus.
+  bool IsScreenCover() const { return brush_.style_ == TBrushStyle::bsClear; }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;
   TCloseEvent OnClose;
 
   // Showing runs OnShow before the window reaches the screen; Show also brings it
-  // to the front.
+  // to the front, unless it is a screen cover.
   void SetVisible(bool visible) override;
   void Show();
   // A close request: on a modal form it sets mrCancel and the modal loop decides;
@@ -75,7 +78,13 @@ class TForm : public TWinControl {
 
   // The control with the keyboard focus, or null.
   TWinControl* ActiveControl() const { return active_control_; }
+  // The showing, enabled button marked as the default one, or null.
   TButton* DefaultButton() const;
+  // The showing, enabled cancel button, which Escape presses, or null.
+  TButton* CancelButton() const;
+  // The button Enter presses and the one drawn as the default: the focused
+  // button, or with the focus elsewhere the default button.
+  TButton* ButtonThatLooksDefault() const;
 
   // Runs OnCreate once the form has been built and stored in its reference.
   void DoCreate();

@@ -32,6 +32,7 @@ void DoubleClick(TControl& control) {
 }
 
 bool Key(TForm& form, int key, TShiftState shift) {
+  if (!IsLayerKey(key)) return false;
   if (!form.AcceptsInput()) return true;
   bool used = true;
   Application->Guard([&] { used = form.KeyDown(key, shift); });

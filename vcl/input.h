@@ -19,8 +19,9 @@ namespace vcl::input {
 
 void Click(TControl& control);
 void DoubleClick(TControl& control);
-// A key pressed while the form is active; false when the layer leaves the key to
-// the native control (typing in an edit box, arrows in a radio group).
+// A key pressed while the form is active, by its virtual-key code; false when the
+// layer leaves the key to the native control (typing in an edit box, arrows in a
+// radio group, any key that is not IsLayerKey).
 bool Key(TForm& form, int key, TShiftState shift);
 // The window's close box, Alt+F4 through the window manager, the window menu's Close.
 void CloseBox(TForm& form);

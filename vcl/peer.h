@@ -35,12 +35,7 @@ enum class Aspect {
   Raise,   // a form comes to the front
 };
 
-// The order in which a new native object takes the whole state of its control:
-// frame and fonts before the text they measure, the place before the showing.
-inline constexpr Aspect kInitialAspects[] = {Aspect::Style,  Aspect::Font,    Aspect::Caption,
-                                             Aspect::Items,  Aspect::Value,   Aspect::Picture,
-                                             Aspect::Bounds, Aspect::Enabled, Aspect::Visible};
-
+// Made by the backend; the layer then syncs every aspect once, in one order.
 class Peer {
  public:
   virtual ~Peer() = default;

@@ -19,7 +19,8 @@ class Platform {
  public:
   virtual ~Platform() = default;
 
-  // The native object of a control, created hidden; it reads the control's state.
+  // The native object of a control, created hidden; the layer then gives it the
+  // control's state aspect by aspect.
   virtual std::unique_ptr<Peer> CreatePeer(TControl& control) = 0;
   // The size of one line of text in a font (no mnemonic marks in it).
   virtual TSize TextExtent(const TFont& font, std::string_view text) = 0;
@@ -35,6 +36,11 @@ class Platform {
   // The platform's standard error box: stop icon, one OK button. Returns when
   // it is dismissed.
   virtual void ShowErrorBox(const std::string& caption, const std::string& text) = 0;
+
+  // The application's title and icon, as the program gives them to TApplication:
+  // the taskbar and the window manager show them.
+  virtual void SetTitle(const std::string& title) = 0;
+  virtual void SetIcon(const TPicture& icon) = 0;
 
   // Total size in bytes of the volume that holds the system, or -1.
   virtual std::int64_t SystemVolumeSize() = 0;

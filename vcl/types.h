@@ -88,6 +88,16 @@ enum TKey : int {
   VK_F4 = 0x73,
 };
 
+// The letters and digits, whose codes are their upper-case characters.
+constexpr bool IsMnemonicKey(int key) {
+  return (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
+}
+// The keys the layer decides on; every other key is the native control's.
+constexpr bool IsLayerKey(int key) {
+  return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE || key == VK_F4 ||
+         IsMnemonicKey(key);
+}
+
 struct TShiftState {
   bool Shift = false;
   bool Alt = false;

@@ -33,7 +33,8 @@ vcl::TForm* ContractTest::NewForm(const std::string& caption) {
   app_->CreateForm(form);
   form->SetCaption(caption);
   form->SetBorderStyle(vcl::bsDialog);
-  form->SetBounds(40 + 30 * int(app_->Forms().size()), 40, 240, 120);
+  // Side by side: a click aimed at one form never lands on another.
+  form->SetBounds(10 + 250 * (int(app_->Forms().size()) - 1), 40, 240, 120);
   return form;
 }
 

@@ -1,4 +1,4 @@
-// The keys the layer handles: Tab, Enter, Space, mnemonics; typing stays native.
+// The keys the layer handles: Tab, Enter, Space, Escape, mnemonics; typing stays native.
 
 #include "tests/contract/contract_test.h"
 
@@ -15,8 +15,9 @@ struct Stroke {
 struct KeyCase {
   const char* name;
   std::vector<Stroke> strokes;
-  const char* pressed;     // the buttons clicked, in order
-  const char* typed = "";  // the text of the second edit box
+  const char* pressed;      // the buttons clicked, in order
+  const char* typed = "";   // the text of the second edit box
+  bool go_cancels = false;  // "&Go" is the cancel button
 };
 
 void PrintTo(const KeyCase& c, std::ostream* out) {
@@ -48,6 +49,7 @@ TEST_P(KeysTest, PressTheRightButtonOnce) {
   TButton* go = NewButton(form, "Go", 100, 50);
   go->SetCaption("&Go");
   go->SetTabOrder(2);
+  go->SetCancel(GetParam().go_cancels);
   form->Show();
 
   std::int64_t at = 100;
@@ -72,7 +74,8 @@ const KeyCase kKeyCases[] = {
     {"EnterInAComboBoxPressesTheDefault",
      {{VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_TAB}, {VK_RETURN}},
      "Apply;"},
-    {"EscapeDoesNothing", {{VK_ESCAPE}}, ""},
+    {"EscapeWithoutACancelButtonDoesNothing", {{VK_ESCAPE}}, ""},
+    {"EscapePressesTheCancelButton", {{VK_ESCAPE}}, "Go;", "", true},
     {"LettersAreTypedIntoTheFocusedEdit", {{VK_TAB}, {VK_TAB}, {VK_TAB}, {'O'}, {'K'}}, "", "ok"},
     {"LettersPressAMnemonicOutsideEdits", {{VK_TAB}, {'G'}}, "Go;"},
 };

@@ -47,11 +47,15 @@ TEST_F(ModalTest, ModalShowBlocksTheOtherWindowsAndReturnsWhenItsResultIsSet) {
 TEST_F(ModalTest, CloseBoxOnAModalWindowCancelsUnlessTheHandlerRefuses) {
   refuse_close_ = true;
   bool open_after_refusal = false;
-  driver_->After(100, [&] { driver_->CloseBox(*dialog_); });
-  driver_->After(200, [&] {
-    open_after_refusal = dialog_->Visible() && dialog_->ModalResult() == mrNone;
-    refuse_close_ = false;
+  // The second close is timed from the first, so the modal loop has turned in
+  // between even on a loaded machine.
+  driver_->After(100, [&] {
     driver_->CloseBox(*dialog_);
+    driver_->After(100, [&] {
+      open_after_refusal = dialog_->Visible() && dialog_->ModalResult() == mrNone;
+      refuse_close_ = false;
+      driver_->CloseBox(*dialog_);
+    });
   });
 
   EXPECT_EQ(dialog_->ShowModal(), mrCancel);

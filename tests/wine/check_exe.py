@@ -4,7 +4,7 @@ program must carry: the icon group MAINICON and its image, the version
 information (fixed part, string table, translation), the resource languages,
 the imported libraries and the file's size. Prints every field with its value.
 
-usage: check_exe.py Jestro.exe res/heart.xpm
+usage: check_exe.py Jestro.exe res/heart.xpm VERSION
 """
 import os
 import struct
@@ -16,14 +16,20 @@ from xpm_to_ico import PALETTE, read_xpm  # noqa: E402  the icon's own source of
 RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
 INDONESIAN = 0x0421
 SYSTEM_LIBRARIES = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "COMCTL32.DLL", "MSVCRT.DLL"}
-STRING_KEYS = [
-    ("CompanyName", "Jaro Stelvik"), ("FileDescription", ""), ("FileVersion", "1.0.2.0"),
-    ("InternalName", ""), ("LegalCopyright", ""), ("LegalTrademarks", ""),
-    ("OriginalFilename", ""), ("ProductName", ""), ("ProductVersion", "1.0.0.0"),
-    ("Comments", ""),
-]
+
+
+def string_keys(version):
+    """The string table in order; the product version string is fixed by design."""
+    return [
+        ("CompanyName", "Jaro Stelvik"), ("FileDescription", ""), ("FileVersion", version),
+        ("InternalName", ""), ("LegalCopyright", ""), ("LegalTrademarks", ""),
+        ("OriginalFilename", ""), ("ProductName", ""), ("ProductVersion", "1.0.0.0"),
+        ("Comments", ""),
+    ]
+
 
 passed = failed = 0
+VERSION = ""  # the version the file must carry, given by the build
 
 
 def check(name, value, expected):
@@ -119,8 +125,8 @@ def check_version(data):
     def dotted(high, low):
         return f"{high >> 16}.{high & 0xFFFF}.{low >> 16}.{low & 0xFFFF}"
 
-    check("version.fixed.FileVersion", dotted(fields[2], fields[3]), "1.0.2.0")
-    check("version.fixed.ProductVersion", dotted(fields[4], fields[5]), "1.0.2.0")
+    check("version.fixed.FileVersion", dotted(fields[2], fields[3]), VERSION)
+    check("version.fixed.ProductVersion", dotted(fields[4], fields[5]), VERSION)
     check("version.fixed.FileFlagsMask", hex(fields[6]), "0x3f")
     check("version.fixed.FileFlags", hex(fields[7]), "0x0")
     check("version.fixed.FileOS", hex(fields[8]), "0x4")
@@ -134,8 +140,9 @@ def check_version(data):
     tables = list(version_blocks(data, *blocks["StringFileInfo"][2]))
     check("version.string tables", [t[0] for t in tables], ["042104E4"])
     strings = [(k, v.decode("utf-16-le")) for k, v, _, _ in version_blocks(data, *tables[0][3])]
-    check("version.string keys", [k for k, _ in strings], [k for k, _ in STRING_KEYS])
-    for (key, value), (_, expected) in zip(strings, STRING_KEYS):
+    expected_keys = string_keys(VERSION)
+    check("version.string keys", [k for k, _ in strings], [k for k, _ in expected_keys])
+    for (key, value), (_, expected) in zip(strings, expected_keys):
         # The tool writes an empty value as one NUL, a set one with its NUL.
         check(f"version.{key}", value.rstrip("\0"), expected)
     variables = list(version_blocks(data, *blocks["VarFileInfo"][2]))
@@ -169,8 +176,10 @@ def check_icon(resources, heart):
 
 
 def main():
-    if len(sys.argv) != 3:
+    global VERSION
+    if len(sys.argv) != 4:
         sys.exit(__doc__)
+    VERSION = sys.argv[3]
     with open(sys.argv[1], "rb") as exe:
         data = exe.read()
     pe = Pe(data)

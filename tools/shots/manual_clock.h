@@ -28,6 +28,8 @@ class ManualClock : public vcl::Platform {
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
     real_->ShowErrorBox(caption, text);
   }
+  void SetTitle(const std::string& title) override { real_->SetTitle(title); }
+  void SetIcon(const vcl::TPicture& icon) override { real_->SetIcon(icon); }
   std::int64_t SystemVolumeSize() override { return real_->SystemVolumeSize(); }
 
   // Delivers n ticks of the timer through the layer, as long as it runs.

@@ -43,6 +43,9 @@ class HeadlessPlatform : public Platform {
   void StopTimer(TTimer& timer) override;
   void ProcessEvents() override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  // The application keeps them; there is no taskbar to show them on.
+  void SetTitle(const std::string&) override {}
+  void SetIcon(const TPicture&) override {}
   std::int64_t SystemVolumeSize() override { return volume_size_; }
 
   // --- the script ---

@@ -72,23 +72,15 @@ class ButtonPeer : public WidgetPeer {
   }
 };
 
-bool IsButton(const TControl* control) {
-  return control &&
-         (control->Kind() == ControlKind::Button || control->Kind() == ControlKind::BitBtn);
-}
-
 }  // namespace
 
 void ShowDefaultButton(const TForm& form) {
   WidgetPeer* form_peer = PeerOf(form);
   if (!form_peer || !form_peer->Widget()) return;
-  const TWinControl* active = form.ActiveControl();
+  const TButton* looks_default = form.ButtonThatLooksDefault();
   for (QPushButton* widget : form_peer->Widget()->findChildren<QPushButton*>()) {
     const TControl* control = ControlOf(widget);
-    if (!IsButton(control)) continue;
-    const bool looks_default =
-        IsButton(active) ? control == active : static_cast<const TButton*>(control)->Default();
-    widget->setDefault(looks_default);
+    widget->setDefault(control && control == looks_default);
   }
 }
 

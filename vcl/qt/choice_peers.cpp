@@ -93,16 +93,12 @@ class RadioGroupPeer : public WidgetPeer {
     ShowChecked();
   }
 
-  // One column under the caption, the items sharing the height evenly.
   void Arrange() {
-    if (buttons_.isEmpty()) return;
-    const int count = int(buttons_.size());
     const int caption = Widget()->fontMetrics().height();
-    const int room = Control().Height() - caption - 5;
-    const int each = std::max(1, room / count);
-    const int top = caption + 1 + (room % count) / 2;
-    for (int i = 0; i < count; ++i)
-      buttons_[i]->setGeometry(8, top + i * each, std::max(1, Control().Width() - 16), each);
+    for (int i = 0; i < buttons_.size(); ++i) {
+      const TRect item = Group().ItemBounds(i, caption);
+      buttons_[i]->setGeometry(item.Left, item.Top, item.Width, item.Height);
+    }
   }
 
   void ShowChecked() {

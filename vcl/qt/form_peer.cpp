@@ -1,6 +1,6 @@
-// A form's native window: frame, placement, modality and the close box. A form
-// with a clear brush erases nothing and paints nothing: the screen cover stands
-// in for its window.
+// A form's native window: frame, placement, modality and the close box. A screen
+// cover form erases nothing and paints nothing: the screen cover stands in for
+// its window.
 
 #include <QCloseEvent>
 
@@ -19,10 +19,6 @@ namespace {
 // Empty while a Wayland compositor has no output at all.
 QRect ScreenRect() {
   return PrimaryScreenArea();
-}
-
-bool IsCover(const TForm& form) {
-  return form.Brush().Style() == TBrushStyle::bsClear;
 }
 
 Qt::WindowFlags FlagsOf(const TForm& form) {
@@ -115,7 +111,7 @@ void FormPeer::SyncBounds() {
 }
 
 void FormPeer::SyncVisible() {
-  if (Form().Visible() && IsCover(Form())) {
+  if (Form().Visible() && Form().IsScreenCover()) {
     Window().hide();
     cover_.Show(Form().Caption());
     return;
@@ -151,8 +147,6 @@ void FormPeer::SyncOwn(Aspect aspect) {
       Center();
       break;
     case Aspect::Raise:
-      // The cover keeps its own place in the stacking order.
-      if (IsCover(Form())) break;
       Window().raise();
       Window().activateWindow();
       break;
@@ -169,7 +163,7 @@ void FormPeer::SyncStyle() {
     if (shown) Window().show();
   }
   // A brush cleared (or set again) on a shown form swaps its window and the cover.
-  if (Form().Visible() && IsCover(Form()) != cover_.Visible()) SyncVisible();
+  if (Form().Visible() && Form().IsScreenCover() != cover_.Visible()) SyncVisible();
   QPalette palette = Window().palette();
   palette.setColor(QPalette::Window, ToQColor(Form().Color()));
   Window().setPalette(palette);

@@ -17,7 +17,7 @@ TForm* FormOf(const QWidget& widget) {
   return control && control->Kind() == ControlKind::Form ? static_cast<TForm*>(control) : nullptr;
 }
 
-// The layer's code for a key, or 0 for keys the native control keeps.
+// The virtual-key code of a Qt key, or 0 for one the layer has no code for.
 int KeyCode(const QKeyEvent& event) {
   const int key = event.key();
   switch (key) {
@@ -36,9 +36,8 @@ int KeyCode(const QKeyEvent& event) {
     default:
       break;
   }
-  const bool letter_or_digit =
-      (key >= Qt::Key_A && key <= Qt::Key_Z) || (key >= Qt::Key_0 && key <= Qt::Key_9);
-  return letter_or_digit ? key : 0;
+  // Letters and digits share their codes.
+  return IsMnemonicKey(key) ? key : 0;
 }
 
 TShiftState ShiftOf(const QKeyEvent& event) {
@@ -54,8 +53,7 @@ bool KeyPressed(QWidget& widget, const QKeyEvent& event) {
   QWidget* window = widget.window();
   QWidget* receiver = window->focusWidget() ? window->focusWidget() : window;
   if (&widget != receiver) return false;
-  const int key = KeyCode(event);
-  return key != 0 && input::Key(*form, key, ShiftOf(event));
+  return input::Key(*form, KeyCode(event), ShiftOf(event));
 }
 
 void FocusedByMouse(QWidget& widget) {

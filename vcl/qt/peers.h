@@ -23,8 +23,7 @@ std::unique_ptr<WidgetPeer> MakeCheckBoxPeer(TControl& box);
 std::unique_ptr<WidgetPeer> MakeRadioGroupPeer(TControl& group);
 std::unique_ptr<WidgetPeer> MakeProgressBarPeer(TControl& bar);
 
-// The focused button looks like the default one; with the focus elsewhere the
-// form's default button does.
+// Draws the button the form says looks default as such, and the others plain.
 void ShowDefaultButton(const TForm& form);
 
 }  // namespace vcl::qt

@@ -8,7 +8,6 @@
 #include <QPixmap>
 #include <cmath>
 
-#include "res/pictures.h"
 #include "vcl/control.h"
 #include "vcl/input.h"
 #include "vcl/qt/fonts.h"
@@ -58,13 +57,10 @@ std::unique_ptr<WidgetPeer> MakePeer(TControl& control) {
 
 QtPlatform::QtPlatform() {
   UseOwnFonts();
-  QApplication::setApplicationName("Format");
-  QGuiApplication::setDesktopFileName("Format");
   app_ = std::make_unique<QApplication>(qt_argc, qt_argv);
   display_loss_ = std::make_unique<DisplayLoss>();
   QApplication::setQuitOnLastWindowClosed(false);
   ApplyClassicLook(*app_);
-  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(TPicture::FromXpm(res::Heart())))));
   app_->installEventFilter(&input_filter_);
   quit_signals_ = std::make_unique<QuitSignals>();
 }
@@ -77,8 +73,17 @@ QtPlatform::~QtPlatform() {
 
 std::unique_ptr<Peer> QtPlatform::CreatePeer(TControl& control) {
   std::unique_ptr<WidgetPeer> peer = MakePeer(control);
-  peer->SyncAll();
   return peer;
+}
+
+void QtPlatform::SetTitle(const std::string& title) {
+  QApplication::setApplicationName(QString::fromStdString(title));
+  // Wayland compositors name the windows' application by it.
+  QGuiApplication::setDesktopFileName(QString::fromStdString(title));
+}
+
+void QtPlatform::SetIcon(const TPicture& icon) {
+  QApplication::setWindowIcon(QIcon(QPixmap::fromImage(ToQImage(icon))));
 }
 
 TSize QtPlatform::TextExtent(const TFont& font, std::string_view text) {

@@ -24,6 +24,8 @@ class QtPlatform : public Platform {
   void StopTimer(TTimer& timer) override;
   void ProcessEvents() override;
   void ShowErrorBox(const std::string& caption, const std::string& text) override;
+  void SetTitle(const std::string& title) override;
+  void SetIcon(const TPicture& icon) override;
   std::int64_t SystemVolumeSize() override;
 
  private:

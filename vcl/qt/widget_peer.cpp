@@ -26,10 +26,6 @@ QWidget* WidgetPeer::ParentContainer() const {
   return parent ? PeerOf(*parent)->Container() : nullptr;
 }
 
-void WidgetPeer::SyncAll() {
-  for (Aspect aspect : kInitialAspects) Sync(aspect);
-}
-
 void WidgetPeer::Sync(Aspect aspect) {
   if (!widget_) return;
   switch (aspect) {

@@ -14,8 +14,6 @@ class WidgetPeer : public Peer {
   explicit WidgetPeer(TControl& control) : control_(control) {}
   ~WidgetPeer() override;
 
-  // Applies every aspect once, right after the widget was made.
-  void SyncAll();
   void Sync(Aspect aspect) override;
 
   TControl& Control() const { return control_; }

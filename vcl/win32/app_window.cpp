@@ -67,10 +67,13 @@ void DestroyApplicationWindow() {
   application_window = nullptr;
 }
 
+void TitleApplicationWindow(const std::string& title) {
+  SetWindowTextA(application_window, title.c_str());
+}
+
 void ShowTaskbarEntry() {
   if (taskbar_entry_shown) return;
   taskbar_entry_shown = true;
-  SetWindowTextA(application_window, Application->Title().c_str());
   ShowWindow(application_window, SW_SHOWNA);
 }
 

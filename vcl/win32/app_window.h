@@ -2,6 +2,8 @@
 // The application's own window: it carries the taskbar entry (the application's
 // title and icon), owns every form and receives every timer's ticks.
 
+#include <string>
+
 #include "vcl/win32/system_headers.h"
 
 namespace vcl {
@@ -12,7 +14,8 @@ namespace vcl::win32 {
 
 void CreateApplicationWindow(HINSTANCE instance);
 void DestroyApplicationWindow();
-// Shows the taskbar entry under the application's title, with the first form.
+void TitleApplicationWindow(const std::string& title);
+// Shows the taskbar entry with the first form.
 void ShowTaskbarEntry();
 
 bool StartTicks(TTimer& timer);

@@ -125,14 +125,11 @@ class RadioGroupPeer : public RadioPeer {
     GetTextMetricsA(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(Window(), dc);
-    // Items share the height under the caption; the spare pixels go half above.
-    const int count = int(buttons_.size());
-    const int room = group_.Height() - metrics.tmHeight - 5;
-    const int height = room / count;
-    const int top = metrics.tmHeight + 1 + (room % count) / 2;
-    for (int i = 0; i < count; ++i)
-      SetWindowPos(buttons_[std::size_t(i)], nullptr, 8, top + i * height, group_.Width() - 10,
-                   height, SWP_NOZORDER | SWP_NOACTIVATE);
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+      const TRect item = group_.ItemBounds(int(i), metrics.tmHeight);
+      SetWindowPos(buttons_[i], nullptr, item.Left, item.Top, item.Width, item.Height,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+    }
   }
 
   TRadioGroup& group_;

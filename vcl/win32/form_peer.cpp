@@ -18,12 +18,8 @@ struct FrameStyle {
   DWORD ex_style;
 };
 
-// A form with a clear brush is the screen cover: it must show what lies beneath
-// and take every click, never the focus. Alpha 1 keeps it hit-testable.
-bool IsCover(const TForm& form) {
-  return form.Brush().Style() == TBrushStyle::bsClear;
-}
-
+// The screen cover must show what lies beneath and take every click, never the
+// focus. Alpha 1 keeps it hit-testable.
 FrameStyle StyleOf(const TForm& form) {
   FrameStyle frame{WS_POPUP | WS_CLIPCHILDREN, 0};
   switch (form.BorderStyle()) {
@@ -40,7 +36,7 @@ FrameStyle StyleOf(const TForm& form) {
       frame.style |= WS_OVERLAPPEDWINDOW;
       break;
   }
-  if (IsCover(form)) frame.ex_style |= WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
+  if (form.IsScreenCover()) frame.ex_style |= WS_EX_LAYERED | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW;
   return frame;
 }
 
@@ -79,7 +75,7 @@ class FormPeer : public ContainerPeer {
                            0, 0, 0, ParentWindow(), nullptr, GetModuleHandleA(nullptr), nullptr);
   }
 
-  bool ClearBackground() const override { return IsCover(form_); }
+  bool ClearBackground() const override { return form_.IsScreenCover(); }
 
   void SyncBounds() override {
     if (form_.WindowState() == wsMaximized) {
@@ -98,7 +94,7 @@ class FormPeer : public ContainerPeer {
       return;
     }
     ShowTaskbarEntry();
-    ShowWindow(Window(), IsCover(form_) ? SW_SHOWNA : SW_SHOW);
+    ShowWindow(Window(), form_.IsScreenCover() ? SW_SHOWNA : SW_SHOW);
   }
 
   void SyncOwn(Aspect aspect) override {
@@ -114,7 +110,7 @@ class FormPeer : public ContainerPeer {
         break;
       }
       case Aspect::Raise:
-        if (!IsCover(form_)) SetForegroundWindow(Window());
+        SetForegroundWindow(Window());
         break;
       case Aspect::Modal:
         SyncModal();
@@ -138,7 +134,7 @@ class FormPeer : public ContainerPeer {
     const auto kept = DWORD(GetWindowLongPtrA(Window(), GWL_STYLE)) & (WS_VISIBLE | WS_DISABLED);
     SetWindowLongPtrA(Window(), GWL_STYLE, LONG_PTR(frame.style | kept));
     SetWindowLongPtrA(Window(), GWL_EXSTYLE, LONG_PTR(frame.ex_style));
-    if (IsCover(form_)) SetLayeredWindowAttributes(Window(), 0, 1, LWA_ALPHA);
+    if (form_.IsScreenCover()) SetLayeredWindowAttributes(Window(), 0, 1, LWA_ALPHA);
     const HWND order = form_.FormStyle() == fsStayOnTop ? HWND_TOPMOST : HWND_NOTOPMOST;
     SetWindowPos(Window(), order, 0, 0, 0, 0,
                  SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_FRAMECHANGED);

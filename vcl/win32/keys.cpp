@@ -13,11 +13,6 @@ namespace {
 // window menu, as it would after Alt pressed alone.
 bool alt_combination_used = false;
 
-bool IsLayerKey(WPARAM key) {
-  return key == VK_TAB || key == VK_RETURN || key == VK_ESCAPE || key == VK_SPACE || key == VK_F4 ||
-         (key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9');
-}
-
 int ArrowStep(WPARAM key) {
   if (key == VK_UP || key == VK_LEFT) return -1;
   if (key == VK_DOWN || key == VK_RIGHT) return 1;
@@ -45,7 +40,6 @@ bool DeliverKey(const MSG& message) {
     auto* group = dynamic_cast<RadioPeer*>(PeerOf(GetParent(message.hwnd)));
     return group && form->AcceptsInput() && group->Step(message.hwnd, step);
   }
-  if (!IsLayerKey(message.wParam)) return false;
   const TShiftState shift{GetKeyState(VK_SHIFT) < 0, (message.lParam & (1 << 29)) != 0,
                           GetKeyState(VK_CONTROL) < 0};
   const bool used = input::Key(*form, int(message.wParam), shift);

@@ -5,8 +5,8 @@
 
 namespace vcl::win32 {
 
-// Gives the layer the keys it decides on (Tab, Enter, Space, Escape, Alt+F4,
-// mnemonics); true when the key is used up and must not reach the control.
+// Gives the layer a key press; true when the layer used the key up and it must
+// not reach the control.
 bool DeliverKey(const MSG& message);
 // Tells the layer where the native focus went (a click into an edit box).
 void ReportFocus();

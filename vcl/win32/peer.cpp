@@ -10,11 +10,6 @@ namespace vcl::win32 {
 namespace {
 constexpr char kPeerProperty[] = "JestroPeer";
 
-bool IsButton(const TControl* control) {
-  return control &&
-         (control->Kind() == ControlKind::Button || control->Kind() == ControlKind::BitBtn);
-}
-
 void ForEachControl(const TWinControl& parent, void (*visit)(TControl&)) {
   for (TControl* child : parent.Controls()) {
     visit(*child);
@@ -42,9 +37,13 @@ HWND NativeWindow(const TControl& control) {
 
 HWND CreateChild(const char* window_class, DWORD style, DWORD ex_style, HWND parent) {
   static UINT_PTR next_id = 100;
-  return CreateWindowExA(ex_style, window_class, "", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0,
-                         parent, reinterpret_cast<HMENU>(next_id++), GetModuleHandleA(nullptr),
-                         nullptr);
+  const HWND window = CreateWindowExA(
+      ex_style, window_class, "", style | WS_CHILD | WS_CLIPSIBLINGS, 0, 0, 0, 0, parent,
+      reinterpret_cast<HMENU>(next_id++), GetModuleHandleA(nullptr), nullptr);
+  // A control made later lies over the earlier ones, as the layer has it; Windows
+  // puts a new child beneath its siblings.
+  SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+  return window;
 }
 
 void GraphicPeer::Sync(Aspect) {
@@ -72,7 +71,6 @@ HWND WindowPeer::ParentWindow() const {
 void WindowPeer::Build() {
   window_ = Create();
   Attach(window_, this);
-  for (Aspect aspect : kInitialAspects) Sync(aspect);
 }
 
 void WindowPeer::Sync(Aspect aspect) {
@@ -133,9 +131,7 @@ void WindowPeer::SyncFocus() {
 
 bool LooksDefault(const TControl& button) {
   const TForm* form = button.Form();
-  if (!form) return false;
-  const TWinControl* active = form->ActiveControl();
-  return IsButton(active) ? active == &button : form->DefaultButton() == &button;
+  return form && form->ButtonThatLooksDefault() == &button;
 }
 
 void ShowDefaultButton(const TForm& form) {

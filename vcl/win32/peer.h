@@ -14,8 +14,8 @@ class ControlPeer : public Peer {
  public:
   explicit ControlPeer(TControl& control) : control_(control) {}
   TControl& Control() const { return control_; }
-  // Makes the native side and applies every aspect once.
-  virtual void Build() = 0;
+  // Makes the native side; the layer then syncs every aspect.
+  virtual void Build() {}
 
  private:
   TControl& control_;
@@ -25,7 +25,6 @@ class ControlPeer : public Peer {
 class GraphicPeer : public ControlPeer {
  public:
   using ControlPeer::ControlPeer;
-  void Build() override { Sync(Aspect::Bounds); }
   void Sync(Aspect aspect) override;
 
  private:
@@ -72,8 +71,7 @@ void Attach(HWND window, WindowPeer* peer);
 // Standard control windows, created hidden inside the parent.
 HWND CreateChild(const char* window_class, DWORD style, DWORD ex_style, HWND parent);
 
-// The focused button looks like the default one; with the focus elsewhere the
-// form's default button does.
+// Draws the button the form says looks default as such, and the others plain.
 void ShowDefaultButton(const TForm& form);
 bool LooksDefault(const TControl& button);
 

@@ -3,6 +3,7 @@
 #include "vcl/win32/container.h"
 #include "vcl/win32/keys.h"
 #include "vcl/win32/look.h"
+#include "vcl/win32/mouse.h"
 #include "vcl/win32/peer.h"
 #include "vcl/win32/system_headers.h"
 #include "vcl/win32/win32_platform.h"
@@ -52,7 +53,7 @@ class Win32Platform : public Platform {
       input::Quit();
       return;
     }
-    if (!DeliverKey(message)) {
+    if (!DeliverKey(message) && !PressMissesItsControl(message)) {
       TranslateMessage(&message);
       DispatchMessageA(&message);
     }
@@ -62,6 +63,11 @@ class Win32Platform : public Platform {
   void ShowErrorBox(const std::string& caption, const std::string& text) override {
     MessageBoxA(GetActiveWindow(), text.c_str(), caption.c_str(), MB_OK | MB_ICONSTOP);
   }
+
+  void SetTitle(const std::string& title) override { TitleApplicationWindow(title); }
+  // The program file carries the icon as a resource, for Explorer too; every
+  // window of the process shows that one.
+  void SetIcon(const TPicture&) override {}
 
   std::int64_t SystemVolumeSize() override {
     DWORD sectors_per_cluster = 0, bytes_per_sector = 0, free_clusters = 0, clusters = 0;

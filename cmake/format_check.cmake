@@ -1,0 +1,15 @@
+# Test "format": every C++ file of the repository is as clang-format (.clang-format)
+# would write it.
+find_program(CLANG_FORMAT clang-format)
+if(NOT CLANG_FORMAT)
+  message(STATUS "No clang-format: the format test is left out")
+  return()
+endif()
+set(format_sources)
+foreach(dir app bench forms packaging res tests tools vcl)
+  file(GLOB_RECURSE found CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${dir}/*.cpp
+       ${PROJECT_SOURCE_DIR}/${dir}/*.h)
+  list(APPEND format_sources ${found})
+endforeach()
+add_test(NAME format COMMAND ${CLANG_FORMAT} --dry-run -Werror ${format_sources})
+set_tests_properties(format PROPERTIES LABELS unit)

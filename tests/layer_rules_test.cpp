@@ -1,0 +1,76 @@
+// Rules the layer decides for every backend: the button drawn as the default one,
+// the places of radio items and the mnemonic of a caption.
+
+#include <gtest/gtest.h>
+
+#include "vcl/headless/headless.h"
+#include "vcl/mnemonic.h"
+#include "vcl/vcl.h"
+
+namespace {
+
+using namespace vcl;
+
+class LayerRulesTest : public ::testing::Test {
+ protected:
+  LayerRulesTest() {
+    app_.CreateForm(form_);
+    edit_ = new TEdit(form_);
+    edit_->SetTabOrder(0);
+    ok_ = new TButton(form_);
+    ok_->SetDefault(true);
+    ok_->SetTabOrder(1);
+    other_ = new TButton(form_);
+    other_->SetTabOrder(2);
+  }
+
+  headless::HeadlessPlatform platform_;
+  TApplication app_{platform_};
+  TForm* form_ = nullptr;
+  TEdit* edit_ = nullptr;
+  TButton* ok_ = nullptr;
+  TButton* other_ = nullptr;
+};
+
+// Only a default button that could be pressed is drawn as one.
+TEST_F(LayerRulesTest, TheDefaultLookGoesToAPressableDefaultButtonOrTheFocusedButton) {
+  form_->Show();
+  EXPECT_EQ(form_->ActiveControl(), edit_);
+  EXPECT_EQ(form_->ButtonThatLooksDefault(), ok_);
+  ok_->SetEnabled(false);
+  EXPECT_EQ(form_->ButtonThatLooksDefault(), nullptr) << "disabled";
+  ok_->SetEnabled(true);
+  ok_->SetVisible(false);
+  EXPECT_EQ(form_->ButtonThatLooksDefault(), nullptr) << "hidden";
+  other_->SetFocus();
+  EXPECT_EQ(form_->ButtonThatLooksDefault(), other_) << "the focused button";
+}
+
+TEST_F(LayerRulesTest, RadioItemsShareTheHeightUnderTheCaptionInOneColumn) {
+  auto* group = new TRadioGroup(form_);
+  group->SetBounds(8, 56, 233, 81);
+  group->SetItems({"&Quick", "&Full", "&Only"});
+  // 81 - 13 - 5 = 63 pixels: 21 for each, none spare.
+  EXPECT_EQ(group->ItemBounds(0, 13), (TRect{8, 14, 217, 21}));
+  EXPECT_EQ(group->ItemBounds(2, 13), (TRect{8, 56, 217, 21}));
+  // 64 pixels: the spare one goes above.
+  EXPECT_EQ(group->ItemBounds(0, 12), (TRect{8, 13, 217, 21}));
+}
+
+TEST(Mnemonic, IsTheLetterAfterTheFirstSingleAmpersand) {
+  const struct {
+    const char* caption;
+    char mnemonic;
+    const char* shown;
+  } cases[] = {
+      {"&Install", 'I', "Install"}, {"Copy sytem files &only", 'O', "Copy sytem files only"},
+      {"R&&D", 0, "R&D"},           {"R&&D &go", 'G', "R&D go"},
+      {"None", 0, "None"},          {"Trailing&", 0, "Trailing&"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(MnemonicOf(c.caption), c.mnemonic) << c.caption;
+    EXPECT_EQ(WithoutMnemonicMarks(c.caption), c.shown) << c.caption;
+  }
+}
+
+}  // namespace
