@@ -5,6 +5,7 @@
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QWindow>
 
 #include "vcl/application.h"
 #include "vcl/form.h"
@@ -12,6 +13,7 @@
 #include "vcl/qt/look.h"
 #include "vcl/qt/peers.h"
 #include "vcl/qt/screen_cover.h"
+#include "vcl/qt/window_manager_x11.h"
 
 namespace vcl::qt {
 
@@ -133,6 +135,10 @@ void FormPeer::SyncVisible() {
     Window().setGeometry(ScreenRect());
     Window().setWindowState(Qt::WindowMaximized);
   }
+  // A window that was iconified, rolled up or sent to another desktop before it was
+  // hidden would come back that way.
+  Window().setWindowState(Window().windowState() & ~Qt::WindowMinimized);
+  if (QWindow* native = Window().windowHandle()) ForgetHiddenStates(*native);
   Window().show();
 }
 
@@ -155,6 +161,8 @@ void FormPeer::SyncOwn(Aspect aspect) {
       if (IsCover(Form())) break;
       Window().raise();
       Window().activateWindow();
+      if (QWindow* native = Window().windowHandle(); native && OutOfView(*native))
+        BringBack(*native);
       break;
     default:
       break;
