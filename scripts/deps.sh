@@ -13,6 +13,8 @@ packages=(
   libgtest-dev libgmock-dev
   # end-to-end tests: X server, window manager, compositors, input and screenshots
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xcompmgr picom
+  # the window managers people run, each on its own session bus; wmctrl acts as a pager
+  xfwm4 kwin-x11 metacity icewm dbus-daemon wmctrl
   # the screen cover on a Wayland compositor, nested in the X server
   weston
   libx11-dev libxtst-dev python3

@@ -61,7 +61,7 @@ bool KeepInView::nativeEventFilter(const QByteArray& type, void* message, qintpt
 }
 
 void KeepInView::Check() {
-  const QWindow* window = QGuiApplication::modalWindow();
+  QWindow* window = QGuiApplication::modalWindow();
   if (!window || !window->isVisible() || !OutOfView(*window)) {
     deadline_.stop();
     SetLost(false);

@@ -114,7 +114,7 @@ bool OutOfView(const QWindow& window) {
          native->Elsewhere();
 }
 
-void BringBack(const QWindow& window) {
+void BringBack(QWindow& window) {
   const std::optional<X11Window> native = Native(window);
   if (!native) return;
   if (native->Elsewhere())
@@ -122,10 +122,13 @@ void BringBack(const QWindow& window) {
                 {*native->Cardinal(native->root, "_NET_CURRENT_DESKTOP"), kSourcePager});
   if (native->HasState("_NET_WM_STATE_SHADED"))
     native->Ask("_NET_WM_STATE", {kRemove, native->Atom("_NET_WM_STATE_SHADED"), 0, kSourcePager});
-  // Mapping an iconic window asks for it back in every window manager.
-  if (native->Iconic()) xcb_map_window(native->connection, native->window);
+  // Mapping an iconic window asks for it back in every window manager; without one
+  // it undoes another client's unmapping.
+  if (native->Iconic() || !native->Viewable()) xcb_map_window(native->connection, native->window);
   native->Ask("_NET_ACTIVE_WINDOW", {kSourcePager, XCB_CURRENT_TIME, 0});
   xcb_flush(native->connection);
+  // Without a window manager nobody else gives it the focus.
+  window.requestActivate();
 }
 
 void ForgetHiddenStates(const QWindow& window) {

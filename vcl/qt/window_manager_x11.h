@@ -11,7 +11,7 @@ namespace vcl::qt {
 // not shown, or not viewable for any other reason.
 bool OutOfView(const QWindow& window);
 // Asks the window manager to undo all of that, raise the window and focus it.
-void BringBack(const QWindow& window);
+void BringBack(QWindow& window);
 // For a hidden window about to be shown again: drops the desktop and the rolled-up
 // or hidden state a window manager left on it, so it maps on the current desktop.
 void ForgetHiddenStates(const QWindow& window);
