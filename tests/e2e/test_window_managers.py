@@ -87,7 +87,10 @@ class UnderWindowManager(WholeRun):
             pressed = self.press_install(setup, "click")
             for how in ("close box", "alt+F4") if self.window_manager else ():
                 self.request_close(setup, how)
-                self.still_shown(SETUP, WATCH_S)
+                try:
+                    self.still_shown(SETUP, WATCH_S)
+                except AssertionError as error:
+                    raise AssertionError(f"{how}: {error}: {WindowState(self.x, setup)}")
         if self.window_manager:
             with self.step("the setup window rolled up, sent to desktop 2 and iconified"):
                 self.pager.roll_up(setup)
