@@ -10,7 +10,7 @@ import random
 import time
 import unittest
 
-from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, desktops
+from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, cover_viewable, desktops
 from harness.jestro import ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, JestroCase
 from harness.whole_run import AT_ONCE_S
 
@@ -32,14 +32,15 @@ class StormCase(JestroCase):
         self.pager = Pager(self.x)
         if desktops(self.x) < 2:
             self.x.run("wmctrl", "-n", "2")
-        watch = InViewWatch(self.x).start()
+        watch = self.watch = InViewWatch(self.x).start()
         self.addCleanup(watch.stop)
+        self.hits = 0
         with self.step("Install pressed"):
             self.jestro()
             self.x.click_client(self.window(SETUP), *SETUP_BUTTON1)
         with self.step(f"a storm of {STORM_S} s"):
             events = self.storm(time.monotonic() + STORM_S)
-            self.log(f"{events} events")
+            self.log(f"{events} events; {self.hits} pager requests on the dialog over the cover")
         with self.step("the cover was never up without the dialog in view for long"):
             self.log(f"{watch.samples} samples; longest stretch without the dialog in view: "
                      f"{watch.longest_s:.2f} s")
@@ -93,6 +94,8 @@ class StormCase(JestroCase):
                 lambda: self.pager.switch_to_desktop(other),
                 lambda: self.pager.close(window),
             ])
+            if window == self.watch.dialog_window() and cover_viewable(self.x):
+                self.hits += 1
             try:
                 action()
             except RuntimeError:  # the window went meanwhile

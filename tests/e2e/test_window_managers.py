@@ -20,6 +20,8 @@ BACK_IN_VIEW_S = 3  # when the test looks; the watch holds the program to half a
 
 class UnderWindowManager(WholeRun):
     window_manager = False
+    # What is done to the setup window during the countdown; it must come back anyway.
+    setup_hidden_by = ("iconified",)
 
     check_stays_on_top = FormatDialogScenario.check_stays_on_top
 
@@ -92,10 +94,9 @@ class UnderWindowManager(WholeRun):
                 except AssertionError as error:
                     raise AssertionError(f"{how}: {error}: {WindowState(self.x, setup)}")
         if self.window_manager:
-            with self.step("the setup window rolled up, sent to desktop 2 and iconified"):
-                self.pager.roll_up(setup)
-                self.pager.send_to_desktop(setup, 1)
-                self.pager.iconify(setup)
+            with self.step(f"the setup window {', then '.join(self.setup_hidden_by)}"):
+                for how in self.setup_hidden_by:
+                    self.hide_setup_window(setup, how)
                 time.sleep(WATCH_S)
                 self.log(f"the setup window: {WindowState(self.x, setup)}")
         with self.step("the format dialog shows after the countdown"):
@@ -103,6 +104,16 @@ class UnderWindowManager(WholeRun):
             self.format_shown = time.monotonic()
             self.assertGreaterEqual(self.format_shown - pressed, COUNTDOWN_S[0])
         return setup
+
+    def hide_setup_window(self, setup, how):
+        if how == "iconified":
+            self.pager.iconify(setup)
+        elif how == "rolled up":
+            self.pager.roll_up(setup)
+        elif how == "sent to desktop 2":
+            self.pager.send_to_desktop(setup, 1)
+        else:  # "minimised by the frame's button": openbox's, left of maximise and close
+            self.x.click(*self.x.title_buttons(setup)[-3].centre)
 
     def dialog_over_the_cover(self):
         with self.step("the dialog lies above the cover and has the keyboard focus"):
@@ -138,6 +149,7 @@ class WmOpenboxDebian(UnderWindowManager):
     """Its own settings: a minimise button on every frame and the Alt+Space window menu."""
 
     window_manager = "openbox-debian"
+    setup_hidden_by = ("minimised by the frame's button",)
 
     def attacks(self, dialog):
         def menu(*keys):
@@ -170,6 +182,7 @@ class WmKWin(UnderWindowManager):
 
 class WmMetacity(UnderWindowManager):
     window_manager = "metacity"
+    setup_hidden_by = ("rolled up", "sent to desktop 2")
 
 
 class WmIceWM(UnderWindowManager):

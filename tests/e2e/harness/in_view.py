@@ -74,7 +74,7 @@ class InViewWatch:
         self._stop.set()
         self._thread.join(10)
 
-    def _dialog_window(self):
+    def dialog_window(self):
         if self._dialog is None:
             found = self.x.run("xdotool", "search", "--name", r"^Format - \[C:\]$",
                                check=False).stdout.split()
@@ -87,7 +87,7 @@ class InViewWatch:
             now = time.monotonic()
             try:
                 cover = cover_viewable(self.x)
-                dialog = self._dialog_window() if cover else None
+                dialog = self.dialog_window() if cover else None
                 bad = cover and not (dialog and self.x.is_viewable(dialog))
             except Exception:  # the server is going away with the test
                 return
