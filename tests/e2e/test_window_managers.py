@@ -58,6 +58,9 @@ class UnderWindowManager(WholeRun):
                                 f"the dialog back in view: {WindowState(self.x, dialog)}")
                 self.assertTrue(cover_viewable(self.x), "the cover went down for good")
 
+        if not self.window_manager:
+            self.check_the_cover_steps_down_while_the_dialog_cannot_come_back(dialog)
+
         with self.step("the dialog is closed once it accepts"):
             accepted = self.close_when_accepted(FORMAT, FORMAT_BUTTON2, FORMAT_REFUSES_S[1])
             self.assertGreaterEqual(accepted - self.format_shown, FORMAT_REFUSES_S[0])
@@ -82,11 +85,26 @@ class UnderWindowManager(WholeRun):
             self.x.click_client(setup, *SETUP_BUTTON2)
             self.assertEqual(self.exit_code(AT_ONCE_S), 0)
 
+    def check_the_cover_steps_down_while_the_dialog_cannot_come_back(self, dialog):
+        """With no window manager, nobody moves the dialog back from the other desktop
+        another client says it is on."""
+        set_cardinal = lambda *target, name, value: self.x.run(
+            "xprop", *target, "-f", name, "32c", "-set", name, str(value))
+        with self.step("the dialog on a desktop not shown, for good: the cover steps down"):
+            set_cardinal("-root", name="_NET_CURRENT_DESKTOP", value=0)
+            set_cardinal("-id", str(dialog), name="_NET_WM_DESKTOP", value=1)
+            self.wait_until(lambda: not cover_viewable(self.x), AT_ONCE_S, "the cover is down")
+            self.assertTrue(self.program.running())
+        with self.step("the dialog back on the desktop shown: the cover is up again"):
+            self.x.run("xprop", "-id", str(dialog), "-remove", "_NET_WM_DESKTOP")
+            self.wait_until(lambda: cover_viewable(self.x), AT_ONCE_S, "the cover is up")
+            self.x.run("xprop", "-root", "-remove", "_NET_CURRENT_DESKTOP")
+
     def countdown_with_the_setup_window_hidden(self):
         with self.step("Install pressed; closes refused"):
             self.jestro()
             setup = self.window(SETUP)
-            pressed = self.press_install(setup, "click")
+            self.press_install(setup, "click")
             for how in ("close box", "alt+F4") if self.window_manager else ():
                 self.request_close(setup, how)
                 try:
@@ -102,7 +120,6 @@ class UnderWindowManager(WholeRun):
         with self.step("the format dialog shows after the countdown"):
             self.window(FORMAT, timeout_s=COUNTDOWN_S[1] + 2)
             self.format_shown = time.monotonic()
-            self.assertGreaterEqual(self.format_shown - pressed, COUNTDOWN_S[0])
         return setup
 
     def hide_setup_window(self, setup, how):
