@@ -11,7 +11,8 @@ import time
 import unittest
 
 from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, cover_viewable, desktops
-from harness.jestro import ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, JestroCase
+from harness.jestro import (ABOUT, FORMAT, FORMAT_BUTTON2, RED, SETUP, SETUP_BUTTON1,
+                             SETUP_BUTTON2, JestroCase)
 from harness.whole_run import AT_ONCE_S
 
 STORM_S = 55  # from Install to past the end of the 42 s run
@@ -37,7 +38,10 @@ class StormCase(JestroCase):
         self.hits = 0
         with self.step("Install pressed"):
             self.jestro()
-            self.x.click_client(self.window(SETUP), *SETUP_BUTTON1)
+            setup = self.window(SETUP)
+            # A window manager may still be placing the window: click until the warning shows.
+            self.wait_until(lambda: self.x.click_client(setup, *SETUP_BUTTON1) or self.colours_shown(
+                setup, "countdown").get(RED, 0) > 300, 5, "the red warning")
         with self.step(f"a storm of {STORM_S} s"):
             events = self.storm(time.monotonic() + STORM_S)
             self.log(f"{events} events; {self.hits} pager requests on the dialog over the cover")

@@ -8,8 +8,9 @@ the setup window after the about box."""
 import time
 import unittest
 
-from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, WindowState, cover_viewable, desktops
-from harness.jestro import ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON2
+from harness.in_view import (IN_VIEW_WITHIN_S, InViewWatch, Pager, WindowState, cover_viewable,
+                             desktops)
+from harness.jestro import ABOUT, FORMAT, FORMAT_BUTTON2, RED, SETUP, SETUP_BUTTON2
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S, WATCH_S, WholeRun
 from test_format_dialog import FormatDialogScenario
 
@@ -104,7 +105,10 @@ class UnderWindowManager(WholeRun):
         with self.step("Install pressed; closes refused"):
             self.jestro()
             setup = self.window(SETUP)
-            self.press_install(setup, "click")
+            # A window manager may still be placing the window: click until it shows the
+            # red warning (a second Install changes nothing).
+            self.wait_until(lambda: self.press_install(setup, "click") and self.colours_shown(
+                setup, "countdown").get(RED, 0) > 300, 5, "the red warning")
             for how in ("close box", "alt+F4") if self.window_manager else ():
                 self.request_close(setup, how)
                 try:
