@@ -40,8 +40,9 @@ class StormCase(JestroCase):
             self.jestro()
             setup = self.window(SETUP)
             # A window manager may still be placing the window: click until the warning shows.
-            self.wait_until(lambda: self.x.click_client(setup, *SETUP_BUTTON1) or self.colours_shown(
-                setup, "countdown").get(RED, 0) > 300, 5, "the red warning")
+            warned = lambda: self.colours_shown(setup, "countdown").get(RED, 0) > 300
+            self.wait_until(lambda: self.x.click_client(setup, *SETUP_BUTTON1) or warned(), 5,
+                            "the red warning")
         with self.step(f"a storm of {STORM_S} s"):
             events = self.storm(time.monotonic() + STORM_S)
             self.log(f"{events} events; {self.hits} pager requests on the dialog over the cover")
