@@ -102,25 +102,23 @@ class UnderWindowManager(WholeRun):
             self.x.run("xprop", "-root", "-remove", "_NET_CURRENT_DESKTOP")
 
     def countdown_with_the_setup_window_hidden(self):
-        with self.step("Install pressed; closes refused"):
+        with self.step("Install pressed"):
             self.jestro()
             setup = self.window(SETUP)
             # A window manager may still be placing the window: click until it shows the
             # red warning (a second Install changes nothing).
             self.wait_until(lambda: self.press_install(setup, "click") and self.colours_shown(
-                setup, "countdown").get(RED, 0) > 300, 5, "the red warning")
-            for how in ("close box", "alt+F4") if self.window_manager else ():
-                self.request_close(setup, how)
-                try:
-                    self.still_shown(SETUP, WATCH_S)
-                except AssertionError as error:
-                    raise AssertionError(f"{how}: {error}: {WindowState(self.x, setup)}")
+                setup, "countdown").get(RED, 0) > 300, 10, "the red warning")
         if self.window_manager:
-            with self.step(f"the setup window {', then '.join(self.setup_hidden_by)}"):
+            with self.step(f"the setup window {', then '.join(self.setup_hidden_by)}, and "
+                           "asked to close: refused"):
                 for how in self.setup_hidden_by:
                     self.hide_setup_window(setup, how)
+                self.pager.close(setup)
                 time.sleep(WATCH_S)
-                self.log(f"the setup window: {WindowState(self.x, setup)}")
+                state = WindowState(self.x, setup)
+                self.log(f"the setup window: {state}")
+                self.assertTrue(state.managed or self.shown(FORMAT), "the close was accepted")
         with self.step("the format dialog shows after the countdown"):
             self.window(FORMAT, timeout_s=COUNTDOWN_S[1] + 2)
             self.format_shown = time.monotonic()

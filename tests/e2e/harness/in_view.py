@@ -19,6 +19,7 @@ class WindowState:
         root = x.run("xprop", "-root", "_NET_CURRENT_DESKTOP", check=False).stdout
         self.viewable = x.is_viewable(window)
         self.iconic = "window state: Iconic" in out
+        self.managed = "window state:" in out  # by a window manager, in any state
         self.states = set(re.findall(r"_NET_WM_STATE_(\w+)", out.partition("_NET_WM_STATE(")[2]
                                      .partition("\n")[0]))
         desktop = re.search(r"_NET_WM_DESKTOP\(CARDINAL\) = (\d+)", out)
