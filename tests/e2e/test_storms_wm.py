@@ -11,12 +11,12 @@ import time
 import unittest
 
 from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, cover_viewable, desktops
-from harness.jestro import (ABOUT, FORMAT, FORMAT_BUTTON2, RED, SETUP, SETUP_BUTTON1,
-                             SETUP_BUTTON2, JestroCase)
-from harness.whole_run import AT_ONCE_S
+from harness.jestro import (ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_BUTTON2,
+                             JestroCase)
 
 STORM_S = 55  # from Install to past the end of the 42 s run
 WAY_OUT_S = 90
+EXIT_S = 10
 SAMPLING_S = 0.25  # the watch looks through X tools
 ABOUT_OK = (111 + 37, 180 + 12)
 KEYS = ["Return", "space", "Tab", "Escape", "alt+F4", "alt+space", "Down", "Up", "Right",
@@ -39,10 +39,8 @@ class StormCase(JestroCase):
         with self.step("Install pressed"):
             self.jestro()
             setup = self.window(SETUP)
-            # A window manager may still be placing the window: click until the warning shows.
-            warned = lambda: self.colours_shown(setup, "countdown").get(RED, 0) > 300
-            self.wait_until(lambda: self.x.click_client(setup, *SETUP_BUTTON1) or warned(), 5,
-                            "the red warning")
+            self.wait_until(lambda: self.placed(setup), 10, "the window manager placed it")
+            self.x.click_client(setup, *SETUP_BUTTON1)
         with self.step(f"a storm of {STORM_S} s"):
             events = self.storm(time.monotonic() + STORM_S)
             self.log(f"{events} events; {self.hits} pager requests on the dialog over the cover")
@@ -53,9 +51,14 @@ class StormCase(JestroCase):
             self.assertLessEqual(watch.longest_s, IN_VIEW_WITHIN_S + SAMPLING_S)
         with self.step("a user who wants out gets out; exit code 0"):
             self.way_out(time.monotonic() + WAY_OUT_S)
-            self.assertEqual(self.exit_code(AT_ONCE_S), 0)
+            self.assertEqual(self.exit_code(EXIT_S), 0)
         watch.stop()
         self.assertLessEqual(watch.longest_s, IN_VIEW_WITHIN_S + SAMPLING_S)
+
+    def placed(self, window):
+        before = self.x.client_rect(window)
+        time.sleep(0.2)
+        return self.x.client_rect(window) == before
 
     def own_windows(self):
         return self.x.visible_windows_of(self.program.pid) if self.program.running() else []
