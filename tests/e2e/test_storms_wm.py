@@ -10,7 +10,7 @@ import random
 import time
 import unittest
 
-from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, cover_viewable, desktops
+from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, placed, cover_viewable, desktops
 from harness.jestro import (ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_BUTTON2,
                              JestroCase)
 
@@ -39,7 +39,7 @@ class StormCase(JestroCase):
         with self.step("Install pressed"):
             self.jestro()
             setup = self.window(SETUP)
-            self.wait_until(lambda: self.placed(setup), 10, "the window manager placed it")
+            self.wait_until(lambda: placed(self.x, setup), 10, "the window manager placed it")
             self.x.click_client(setup, *SETUP_BUTTON1)
         with self.step(f"a storm of {STORM_S} s"):
             events = self.storm(time.monotonic() + STORM_S)
@@ -54,11 +54,6 @@ class StormCase(JestroCase):
             self.assertEqual(self.exit_code(EXIT_S), 0)
         watch.stop()
         self.assertLessEqual(watch.longest_s, IN_VIEW_WITHIN_S + SAMPLING_S)
-
-    def placed(self, window):
-        before = self.x.client_rect(window)
-        time.sleep(0.2)
-        return self.x.client_rect(window) == before
 
     def own_windows(self):
         return self.x.visible_windows_of(self.program.pid) if self.program.running() else []

@@ -8,7 +8,7 @@ the setup window after the about box."""
 import time
 import unittest
 
-from harness.in_view import (IN_VIEW_WITHIN_S, InViewWatch, Pager, WindowState, cover_viewable,
+from harness.in_view import (IN_VIEW_WITHIN_S, InViewWatch, Pager, placed, WindowState, cover_viewable,
                              desktops)
 from harness.jestro import ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON2
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S, WATCH_S, WholeRun
@@ -105,7 +105,7 @@ class UnderWindowManager(WholeRun):
         with self.step("Install pressed"):
             self.jestro()
             setup = self.window(SETUP)
-            self.wait_until(lambda: self.placed(setup), 10, "the window manager placed it")
+            self.wait_until(lambda: placed(self.x, setup), 10, "the window manager placed it")
             self.press_install(setup, "click")
         if self.window_manager:
             with self.step(f"the setup window {', then '.join(self.setup_hidden_by)}, and "
@@ -121,11 +121,6 @@ class UnderWindowManager(WholeRun):
             self.window(FORMAT, timeout_s=COUNTDOWN_S[1] + 2)
             self.format_shown = time.monotonic()
         return setup
-
-    def placed(self, window):
-        before = self.x.client_rect(window)
-        time.sleep(0.2)
-        return self.x.client_rect(window) == before
 
     def hide_setup_window(self, setup, how):
         if how == "iconified":

@@ -47,6 +47,13 @@ def desktops(x):
     return int(found.group(1)) if found else 0
 
 
+def placed(x, window):
+    """The window stays where it is: a window manager has done placing it."""
+    before = x.client_rect(window)
+    time.sleep(0.2)
+    return x.client_rect(window) == before
+
+
 def cover_viewable(x):
     out = x.run("xwininfo", "-name", COVER_TITLE, check=False).stdout
     return "Map State: IsViewable" in out
