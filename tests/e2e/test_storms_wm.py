@@ -10,7 +10,7 @@ import random
 import time
 import unittest
 
-from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, placed, cover_viewable, desktops
+from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, cover_viewable, desktops, placed
 from harness.jestro import (ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_BUTTON2,
                              JestroCase)
 

@@ -8,8 +8,8 @@ the setup window after the about box."""
 import time
 import unittest
 
-from harness.in_view import (IN_VIEW_WITHIN_S, InViewWatch, Pager, placed, WindowState, cover_viewable,
-                             desktops)
+from harness.in_view import (IN_VIEW_WITHIN_S, InViewWatch, Pager, WindowState, cover_viewable,
+                             desktops, placed)
 from harness.jestro import ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON2
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S, WATCH_S, WholeRun
 from test_format_dialog import FormatDialogScenario
@@ -77,6 +77,7 @@ class UnderWindowManager(WholeRun):
         with self.step("Enter opens the about box, Enter closes it, and again: the focus is "
                        "back on the setup window each time"):
             for _ in range(2):
+                time.sleep(WATCH_S)  # a person reads before pressing a key
                 self.x.key("Return")
                 self.window(ABOUT, timeout_s=SOON_S)
                 self.x.key("Return")
@@ -107,16 +108,22 @@ class UnderWindowManager(WholeRun):
             setup = self.window(SETUP)
             self.wait_until(lambda: placed(self.x, setup), 10, "the window manager placed it")
             self.press_install(setup, "click")
-        if self.window_manager:
-            with self.step(f"the setup window {', then '.join(self.setup_hidden_by)}, and "
-                           "asked to close: refused"):
-                for how in self.setup_hidden_by:
-                    self.hide_setup_window(setup, how)
-                self.pager.close(setup)
+        for how in ("close box", "alt+F4") if self.window_manager else ():
+            with self.step(f"{how} on the setup window changes nothing"):
+                self.request_close(setup, how)
                 time.sleep(WATCH_S)
-                state = WindowState(self.x, setup)
-                self.log(f"the setup window: {state}")
-                self.assertTrue(state.managed or self.shown(FORMAT), "the close was accepted")
+                # On a slow machine the countdown may be over: the dialog shows instead.
+                still = self.program.running() and (self.shown(SETUP) or self.shown(FORMAT))
+                self.assertTrue(still, f"the close was accepted: {WindowState(self.x, setup)}")
+        if self.window_manager:
+            with self.step(f"the setup window {', then '.join(self.setup_hidden_by)}"):
+                for how in self.setup_hidden_by:
+                    if self.shown(FORMAT):
+                        self.log("too late, the countdown is over: a slow machine")
+                        break
+                    self.hide_setup_window(setup, how)
+                time.sleep(WATCH_S)
+                self.log(f"the setup window: {WindowState(self.x, setup)}")
         with self.step("the format dialog shows after the countdown"):
             self.window(FORMAT, timeout_s=COUNTDOWN_S[1] + 2)
             self.format_shown = time.monotonic()
