@@ -61,8 +61,10 @@ class XTestCase(unittest.TestCase):
         of the machine's desktop is read or changed."""
         env = throwaway_env(self.artifacts / f"{name}-home", self.x.display)
         log = self.artifacts / f"{name}-dbus.log"
+        # An abstract socket: no file, and no path too long for a socket's name.
         self.x.spawn(f"{name}-dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
-                                      "--address=unix:tmpdir=/tmp", "--print-address"])
+                                      f"--address=unix:abstract=jestro-e2e-{os.getpid()}",
+                                      "--print-address"])
         address = self.wait_until(lambda: re.search(r"^unix:\S+", log.read_text(), re.M), 10,
                                   "the session bus listens")
         env.update(DBUS_SESSION_BUS_ADDRESS=address.group(0), NO_AT_BRIDGE="1")
