@@ -18,6 +18,8 @@ packages=(
   googletest
   # end-to-end tests: X server, window manager, compositors, input and screenshots
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xcompmgr picom
+  # the window managers people run, each on its own session bus; wmctrl acts as a pager
+  xfwm4 kwin-x11 metacity icewm dbus-daemon wmctrl
   # the screen cover on Wayland compositors, nested in the X server
   weston mutter kwin-wayland dbus
   libx11-dev python3

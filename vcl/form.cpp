@@ -74,6 +74,11 @@ void TForm::Show() {
   if (!IsScreenCover()) Changed(Aspect::Raise);
 }
 
+void TForm::Activate() {
+  Application->Activated(this);
+  Changed(Aspect::Raise);
+}
+
 void TForm::Close() {
   if (modal_) {
     modal_result_ = mrCancel;  // the modal loop asks OnClose
@@ -91,17 +96,21 @@ void TForm::Close() {
 TModalResult TForm::ShowModal() {
   if (Visible() || !Enabled()) throw EInvalidOperation(SCannotShowModal);
   modal_result_ = mrNone;
+  // The window that was active gets the focus back when the modal show ends.
+  TForm* const before = Application->ActiveForm();
   modal_ = true;
   Application->modal_stack_.push_back(this);
   struct EndModal {
     TForm* form;
+    TForm* before;
     ~EndModal() {
       form->Hide();
       form->modal_ = false;
       std::erase(Application->modal_stack_, form);
       form->Changed(Aspect::Modal);
+      if (before && before->Showing()) before->Activate();
     }
-  } end_modal{this};
+  } end_modal{this, before};
   CreatePeers();
   Changed(Aspect::Modal);
   Show();

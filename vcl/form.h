@@ -98,6 +98,8 @@ class TForm : public TWinControl {
   friend class TWinControl;
   friend class TApplication;
   friend void input::Focused(TWinControl&);
+  // Brings the shown form to the front with the keyboard focus.
+  void Activate();
   void SetActiveControl(TWinControl* control);
   void FocusFirstControl();
   void KeepFocusValid();

@@ -3,6 +3,7 @@
 // its window.
 
 #include <QCloseEvent>
+#include <QWindow>
 
 #include "vcl/application.h"
 #include "vcl/form.h"
@@ -11,6 +12,7 @@
 #include "vcl/qt/peers.h"
 #include "vcl/qt/screen_area.h"
 #include "vcl/qt/screen_cover.h"
+#include "vcl/qt/window_manager_x11.h"
 
 namespace vcl::qt {
 
@@ -129,6 +131,10 @@ void FormPeer::SyncVisible() {
     Window().setGeometry(ScreenRect());
     Window().setWindowState(Qt::WindowMaximized);
   }
+  // A window that was iconified, rolled up or sent to another desktop before it was
+  // hidden would come back that way.
+  Window().setWindowState(Window().windowState() & ~Qt::WindowMinimized);
+  if (QWindow* native = Window().windowHandle()) ForgetHiddenStates(*native);
   Window().show();
 }
 
@@ -149,6 +155,8 @@ void FormPeer::SyncOwn(Aspect aspect) {
     case Aspect::Raise:
       Window().raise();
       Window().activateWindow();
+      if (QWindow* native = Window().windowHandle(); native && OutOfView(*native))
+        BringBack(*native);
       break;
     default:
       break;

@@ -4,6 +4,7 @@
 
 #include <QGuiApplication>
 
+#include "vcl/qt/keep_in_view.h"
 #include "vcl/qt/screen_cover_backend.h"
 
 namespace vcl::qt {
@@ -25,13 +26,34 @@ ScreenCover::~ScreenCover() = default;
 
 void ScreenCover::Show(const std::string& title) {
   if (!backend_) backend_ = MakeBackend();
-  backend_->Show(title);
+  if (!keep_in_view_)
+    keep_in_view_ = std::make_unique<KeepInView>([this](bool lost) {
+      if (lost)
+        Suspend();
+      else
+        Resume();
+    });
+  title_ = title;
   visible_ = true;
+  if (!suspended_) backend_->Show(title);
+  keep_in_view_->Start();
 }
 
 void ScreenCover::Hide() {
+  if (keep_in_view_) keep_in_view_->Stop();
   if (backend_) backend_->Hide();
   visible_ = false;
+  suspended_ = false;
+}
+
+void ScreenCover::Suspend() {
+  suspended_ = true;
+  if (backend_) backend_->Hide();
+}
+
+void ScreenCover::Resume() {
+  suspended_ = false;
+  if (visible_) backend_->Show(title_);
 }
 
 }  // namespace vcl::qt

@@ -4,12 +4,16 @@
 // input. It has no taskbar entry and, on X11, never takes the focus (a Wayland
 // compositor activates it as it does every new window or one clicked; the focus
 // then goes back to the window above). A window shown after it lies above it and
-// stays usable.
+// stays usable. The cover never stands alone over the screen: while it is up, the
+// application's modal window stays in view, and if the window manager keeps that
+// window out of view, the cover steps down until it is back.
 
 #include <memory>
 #include <string>
 
 namespace vcl::qt {
+
+class KeepInView;
 
 class ScreenCover {
  public:
@@ -24,12 +28,18 @@ class ScreenCover {
   void Show(const std::string& title);
   void Hide();
   bool Visible() const { return visible_; }
+  // Takes the cover off the screen for a while, or puts it back; Visible() stays.
+  void Suspend();
+  void Resume();
 
   class Backend;
 
  private:
   std::unique_ptr<Backend> backend_;
+  std::unique_ptr<KeepInView> keep_in_view_;
+  std::string title_;
   bool visible_ = false;
+  bool suspended_ = false;
 };
 
 }  // namespace vcl::qt

@@ -9,15 +9,26 @@ import time
 import unittest
 from pathlib import Path
 
+from .program import throwaway_env
 from .x11 import SCREEN_HEIGHT, SCREEN_WIDTH, XServer
 
 HERE = Path(__file__).resolve().parent.parent
 ARTIFACTS = Path(os.environ.get("JESTRO_E2E_ARTIFACTS", "/tmp/jestro-e2e"))
 POLL_S = 0.05
+# The window managers a test class can name, as people run them; "openbox" is the one
+# the tests mostly use (`window_manager = True`), set up by tests/e2e/openbox-rc.xml.
+WINDOW_MANAGERS = {
+    "openbox": ["openbox", "--config-file", str(HERE / "openbox-rc.xml")],
+    "openbox-debian": ["openbox"],  # Debian's own settings: four desktops, Alt+Space menu
+    "xfwm4": ["xfwm4", "--compositor=off"],
+    "kwin_x11": ["kwin_x11"],
+    "metacity": ["metacity"],
+    "icewm": ["icewm"],
+}
 
 
 class XTestCase(unittest.TestCase):
-    window_manager = False  # openbox, with tests/e2e/openbox-rc.xml
+    window_manager = False  # True: openbox, with tests/e2e/openbox-rc.xml; or a name above
     compositor = None  # "xcompmgr" or "picom"
     screen_size = (SCREEN_WIDTH, SCREEN_HEIGHT)
     more_screens = ()  # sizes of further X screens, without Xinerama
@@ -34,14 +45,35 @@ class XTestCase(unittest.TestCase):
             self.addCleanup(self.x.stop)
             self.x.move_pointer(0, 0)
         if self.window_manager:
-            with self.step("start openbox"):
-                self.x.spawn("openbox", ["openbox", "--config-file", str(HERE / "openbox-rc.xml")])
-                self.wait_until(self._window_manager_ready, 10, "openbox manages the screen")
+            name = self.window_manager_name()
+            with self.step(f"start {name}"):
+                self._start_window_manager(name)
         if self.compositor:
             with self.step(f"start {self.compositor}"):
                 compositor = self.x.spawn(self.compositor, [self.compositor])
                 time.sleep(0.5)
                 self.assertIsNone(compositor.poll(), f"{self.compositor} exited at once")
+
+    def window_manager_name(self):
+        return "openbox" if self.window_manager is True else self.window_manager
+
+    def _start_window_manager(self, name):
+        """In a home of its own, with a session bus of its own (some want one), so nothing
+        of the machine's desktop is read or changed."""
+        env = throwaway_env(self.artifacts / f"{name}-home", self.x.display)
+        log = self.artifacts / f"{name}-dbus.log"
+        # An abstract socket: no file, and no path too long for a socket's name.
+        self.x.spawn(f"{name}-dbus", ["dbus-daemon", "--session", "--nofork", "--nopidfile",
+                                      f"--address=unix:abstract=jestro-e2e-{os.getpid()}",
+                                      "--print-address"])
+        address = self.wait_until(lambda: re.search(r"^unix:\S+", log.read_text(), re.M), 10,
+                                  "the session bus listens")
+        env.update(DBUS_SESSION_BUS_ADDRESS=address.group(0), NO_AT_BRIDGE="1")
+        manager = self.x.spawn(name, ["env", "-i", *(f"{k}={v}" for k, v in env.items()),
+                                      *WINDOW_MANAGERS[name]])
+        self.wait_until(lambda: manager.poll() is not None or self._window_manager_ready(), 20,
+                        f"{name} manages the screen")
+        self.assertIsNone(manager.poll(), f"{name} exited; see {name}.log")
 
     def _window_manager_ready(self):
         out = self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
