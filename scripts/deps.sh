@@ -15,7 +15,7 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xcompmgr picom
   # the screen cover on a Wayland compositor, nested in the X server
   weston
-  libx11-dev libxtst-dev python3
+  libx11-dev libxtst-dev python3 python3-xlib python3-pil python3-pefile
   # harmlessness audit
   strace
   # packages and desktop integration checks

@@ -20,22 +20,23 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from harness.case import XTestCase  # noqa: E402
-from harness.jestro import FORMAT_BUTTON2, RED  # noqa: E402
+from harness.jestro import ABOUT_FORM, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, RED  # noqa: E402
 from harness.program import Program, throwaway_env  # noqa: E402
-from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
+from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S, WATCH_S  # noqa: E402
 from harness.x11 import Rect  # noqa: E402
 
-from screen import differing_pixels  # noqa: E402
+from harness.pixels import changed_box, colour_box, differing_pixels  # noqa: E402
 
 SKIPPED = 77
 OUTPUT = Rect(0, 0, 1000, 700)  # weston's one output, an X window at the top left
 PANEL_HEIGHT = 32  # the shell's panel, whose clock may tick
 DESKTOP = Rect(0, PANEL_HEIGHT, OUTPUT.width, OUTPUT.height - PANEL_HEIGHT)
 FACE = "#c0c0c0"  # the program's windows, frames included; nothing else on the output
-SETUP_CLIENT = (365, 93)
-FORMAT_CLIENT = (334, 327)
-ABOUT_CLIENT = (298, 213)
+SETUP_CLIENT = MAIN_FORM.size
+FORMAT_CLIENT = FORMAT_FORM.size
+ABOUT_CLIENT = ABOUT_FORM.size
 SOCKET = "jestro-cover"
+FUZZ = 5  # per channel: weston's output scaling blurs an edge by a shade
 # Weston draws the pointer into its output: it rests in a corner for every screenshot,
 # and that corner is left out of comparisons (the pointer's shape follows what lies under it).
 REST = (OUTPUT.width - 30, OUTPUT.height - 30)
@@ -63,7 +64,8 @@ class Weston(XTestCase):
                                     f"--width={OUTPUT.width}", f"--height={OUTPUT.height}",
                                     f"--socket={SOCKET}", "--no-config"])
             self.wait_until((self.runtime / SOCKET).exists, 10, "weston's socket")
-            time.sleep(2.0)  # the panel and the background are drawn
+            self.wait_until(lambda: len(self.x.colours(self.x.grab(), OUTPUT)) > 2, 10,
+                            "weston draws its panel and background")
             # Weston follows the pointer once it has entered its output window; keys go
             # where the pointer is.
             self.x.move_pointer(OUTPUT.width + 10, OUTPUT.height + 10)
@@ -74,8 +76,7 @@ class Weston(XTestCase):
         self.x.move_pointer(*REST)
 
     def shot(self, label):
-        time.sleep(0.3)
-        return Path(self.screenshot(label))
+        return Path(self.settled_screenshot(label))
 
     def wayland_client(self, name, argv):
         self.x.spawn(name, ["env", f"XDG_RUNTIME_DIR={self.runtime}",
@@ -83,22 +84,11 @@ class Weston(XTestCase):
 
     def changed_box(self, a, b):
         """The box on the desktop area of the output where two screenshots differ."""
-        crop = f"[{DESKTOP.width}x{DESKTOP.height}+{DESKTOP.x}+{DESKTOP.y}]"
-        diff = b.with_name(b.stem + "-diff.png")
-        subprocess.run(["compare", "-fuzz", "2%", "-compose", "src", f"{a}{crop}", f"{b}{crop}",
-                        str(diff)], capture_output=True)
-        return self.bounding_box(diff)
-
-    def bounding_box(self, image, *select):
-        out = subprocess.run(["convert", str(image), *select, "-format", "%@", "info:"],
-                             capture_output=True, text=True).stdout
-        width, height, x, y = map(int, re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", out).groups())
-        return Rect(DESKTOP.x + x, DESKTOP.y + y, width, height) if width and height else None
+        return changed_box(a, b, DESKTOP, tolerance=FUZZ)
 
     def program_windows(self, label):
         """The box of the program's shown windows (their face colour), or None."""
-        crop = f"[{DESKTOP.width}x{DESKTOP.height}+{DESKTOP.x}+{DESKTOP.y}]"
-        return self.bounding_box(f"{self.shot(label)}{crop}", "-fill", "black", "+opaque", FACE)
+        return colour_box(self.shot(label), DESKTOP, FACE)
 
     def client_of(self, window, size):
         """The client area inside a window whose frame has equal sides and bottom."""
@@ -177,8 +167,10 @@ class Weston(XTestCase):
                                         (100, OUTPUT.height - 100)], frame, beneath)
             for point in (on_beneath, on_desktop):
                 self.click(point)
-            time.sleep(0.3)
-            self.assertEqual(presses(), 1)
+            watched_until = time.monotonic() + WATCH_S
+            while time.monotonic() < watched_until:
+                self.assertEqual(presses(), 1, "a click on the cover reached the window beneath")
+                time.sleep(0.1)
             self.assertEqual(self.program_windows("cover clicked"), frame)
 
         with self.step("the dialog's own button closes it once it accepts"):

@@ -18,7 +18,7 @@ from harness.jestro import (FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1,  # noq
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
 from harness.x11 import Rect  # noqa: E402
 
-from screen import differing_pixels  # noqa: E402
+from harness.pixels import differing_pixels  # noqa: E402
 
 DESKTOP = "#2f6f6f"
 BENEATH = Rect(60, 60, 600, 240)  # clear of the setup window, which a click would hide
@@ -26,7 +26,6 @@ BENEATH = Rect(60, 60, 600, 240)  # clear of the setup window, which a click wou
 BENEATH_POINT = (560, 200)
 DESKTOP_POINT = (900, 650)
 SECOND_MONITOR_BENEATH = Rect(1300, 200, 500, 350)
-PAINTED_S = 0.5  # a compositor paints a frame after each change
 COVER_TITLE = "FrmTrans"
 
 
@@ -62,10 +61,7 @@ class CoverCase(JestroCase):
 
     def root_children(self):
         """Direct children of the root, bottom to top, as (id, name)."""
-        out = self.x.run("xwininfo", "-root", "-children").stdout
-        found = (re.match(r'\s+(0x[0-9a-f]+) (?:"(.*?)"|\(has no name\)):', line)
-                 for line in out.splitlines())
-        return [(int(m.group(1), 16), m.group(2)) for m in found if m][::-1]
+        return [(window, self.x.title(window)) for window in self.x.children()]
 
     def cover(self):
         return next((window for window, name in self.root_children() if name == COVER_TITLE), None)
@@ -73,8 +69,7 @@ class CoverCase(JestroCase):
     def outer_rect(self, window):
         """The client area with the window manager's frame around it."""
         client = self.x.client_rect(window)
-        out = self.x.run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS").stdout
-        extents = [int(n) for n in re.findall(r"\d+", out.partition("=")[2])]
+        extents = list(self.x.property(window, "_NET_FRAME_EXTENTS") or ())
         left, right, top, bottom = extents if len(extents) == 4 else (0, 0, 0, 0)
         return Rect(client.x - left, client.y - top, client.width + left + right,
                     client.height + top + bottom)
@@ -91,8 +86,7 @@ class CoverCase(JestroCase):
         return [strip for strip in strips if strip[2] > 0 and strip[3] > 0]
 
     def shot(self, label):
-        time.sleep(PAINTED_S)
-        return Path(self.screenshot(label))
+        return Path(self.settled_screenshot(label))
 
     def setup_monitors(self):
         width, height = self.screen_size
@@ -131,21 +125,19 @@ class CoverCase(JestroCase):
 
         with self.step("the cover: one InputOnly override-redirect window over the whole root, "
                        "unknown to the window manager"):
-            info = self.x.run("xwininfo", "-id", str(cover)).stdout
-            self.assertIn("Class: InputOnly", info)
-            self.assertIn("Override Redirect State: yes", info)
+            attributes = self.x.attributes(cover)
+            self.assertTrue(attributes["input_only"], attributes)
+            self.assertTrue(attributes["override_redirect"], attributes)
             self.assertEqual(self.x.client_rect(cover), Rect(0, 0, width, height))
             self.assertEqual([w for w, name in self.root_children() if name == COVER_TITLE],
                              [cover])
             if self.window_manager:
-                clients = self.x.run("xprop", "-root", "_NET_CLIENT_LIST").stdout
-                self.assertNotIn(f"{cover:#x}", clients)
+                self.assertNotIn(cover, self.x.property(self.x.root.id, "_NET_CLIENT_LIST") or ())
 
         with self.step("the dialog lies above the cover and has the keyboard focus"):
             order = [window for window, _ in self.root_children()]
             self.assertGreater(order.index(self.x.frame(dialog)), order.index(cover))
-            self.assertEqual(self.x.run("xdotool", "getwindowfocus").stdout.split(),
-                             [str(dialog)])
+            self.assertEqual(self.x.focused(), dialog)
 
         # The dialog is active now: a window manager draws the frames beneath as inactive.
         masks = [astuple(self.outer_rect(dialog))]

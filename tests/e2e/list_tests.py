@@ -7,6 +7,10 @@ from pathlib import Path
 here = Path(__file__).resolve().parent
 sys.path.insert(0, str(here))
 
+from harness import layout  # noqa: E402
+
+layout.LISTING = True  # the build describes the forms only after CMake has listed the tests
+
 
 def ids(suite):
     for item in suite:

@@ -6,24 +6,26 @@ putting everything back."""
 import time
 import unittest
 
-from harness.jestro import ABOUT, FORMAT_BUTTON2, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1
+from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT_BUTTON2, SETUP_BUTTON1, SETUP_BUTTON2,
+                            SETUP_IMAGE1)
 from harness.pixels import colour_bounds, crop
 from harness.whole_run import AT_ONCE_S, WATCH_S, WholeRun
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Rect
 
-CLIENT_SIZE = (298, 213)
-PANEL = Rect(8, 8, 281, 161)
-PICTURE = (PANEL.x + 8 + 32, PANEL.y + 8 + 32)  # the middle of the 65x65 picture
-OK_BUTTON = (111 + 37, 180 + 12)
-# Where the four author lines stand, and where each dedication line stops (its left edge
-# in the panel) in rows of its own.
-AUTHOR_LINES = Rect(PANEL.x + 8, PANEL.y + 80, 264, 72)
+CLIENT_SIZE = ABOUT_FORM.size
+PANEL = ABOUT_FORM["Panel1"].rect
+PICTURE = ABOUT_FORM["ProgramIcon"].centre
+OK_BUTTON = ABOUT_FORM["OKButton"].centre
+# Where the four author lines stand: from "Created by :" to the panel's bevels.
+_comments = ABOUT_FORM["Comments"].rect
+AUTHOR_LINES = Rect(_comments.x, _comments.y, PANEL.x + PANEL.width - 9 - _comments.x,
+                    PANEL.y + PANEL.height - 9 - _comments.y)
 LIME, RED, BLUE, BLACK = "#00ff00", "#ff0000", "#0000ff", "#000000"
-LINES = {  # colour: (left edge at its stop, top, height), in the panel
-    LIME: (15, 88, 22),
-    RED: (65, 104, 28),
-    BLUE: (100, 136, 22),
-}
+# Each dedication line in rows of its own: colour: (left edge at its stop, top, height), in
+# the panel. The stops are where the slide ends them; the rows are the labels' own.
+LINES = {colour: (stop, ABOUT_FORM[label].bounds.y, ABOUT_FORM[label].bounds.height)
+         for colour, stop, label in ((LIME, 15, "Label4"), (RED, 65, "Label5"),
+                                     (BLUE, 100, "Label6"))}
 # Text starts a few pixels right of its label's edge (the glyph's bearing).
 BEARING = range(0, 3)
 # The second line stops on tick 480 of 100 ms, the third on tick 181.

@@ -17,7 +17,7 @@ class OfferBare(JestroCase):
     """The offer state on a bare X server: no window manager to centre or close anything."""
 
     def test_starts_with_one_centred_setup_window(self):
-        with self.step('one visible window, "Setup", with a 365x93 client'):
+        with self.step(f'one visible window, "Setup", with a {SETUP_CLIENT_SIZE} client'):
             self.jestro()
             setup = self.window(SETUP)
             self.assertEqual(self.x.visible_titles(), [SETUP])
@@ -62,9 +62,9 @@ class OfferOpenbox(OfferBare):
         self.assertTrue(hints["functions"] & close_function, hints)
         self.assertFalse(hints["functions"] & (1 | minimize_function | maximize_function), hints)
         self.assertFalse(hints["decorations"] & (1 | minimize_box | maximize_box), hints)
-        self.assertEqual(hints["min_size"], (365, 93), hints)
-        self.assertEqual(hints["max_size"], (365, 93), hints)
-        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", self.x.run("xprop", "-id", str(self.window(SETUP)), "_NET_WM_ALLOWED_ACTIONS").stdout)
+        self.assertEqual(hints["min_size"], SETUP_CLIENT_SIZE, hints)
+        self.assertEqual(hints["max_size"], SETUP_CLIENT_SIZE, hints)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", self.x.allowed_actions(self.window(SETUP)))
 
     def test_escape_changes_nothing(self):
         self.jestro()

@@ -14,6 +14,9 @@ from .x11 import SCREEN_HEIGHT, SCREEN_WIDTH, XServer
 HERE = Path(__file__).resolve().parent.parent
 ARTIFACTS = Path(os.environ.get("JESTRO_E2E_ARTIFACTS", "/tmp/jestro-e2e"))
 POLL_S = 0.05
+# A compositor's fades last a few frames; two looks this far apart that agree mean it is done.
+SETTLE_POLL_S = 0.15
+SETTLE_S = 5
 
 
 class XTestCase(unittest.TestCase):
@@ -39,12 +42,12 @@ class XTestCase(unittest.TestCase):
         if self.compositor:
             with self.step(f"start {self.compositor}"):
                 compositor = self.x.spawn(self.compositor, [self.compositor])
-                time.sleep(0.5)
+                self.wait_until(lambda: compositor.poll() is not None or self.x.composited(),
+                                10, f"{self.compositor} manages the screen")
                 self.assertIsNone(compositor.poll(), f"{self.compositor} exited at once")
 
     def _window_manager_ready(self):
-        out = self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
-        return "window id" in out
+        return self.x.window_manager_running()
 
     def log(self, message):
         print(f"[{time.monotonic() - self._t0:7.2f} s] {message}", flush=True)
@@ -69,6 +72,24 @@ class XTestCase(unittest.TestCase):
             return self.x.screenshot(path)
         except Exception as error:  # the X server may be the thing that failed
             return f"(none: {error})"
+
+    def settled_screenshot(self, label, timeout_s=SETTLE_S):
+        """A screenshot once the screen has stopped changing (a compositor fades windows
+        in and out over several frames): two looks in a row agree. After `timeout_s` the
+        last look is kept as it is, for the comparison that follows to fail on."""
+        deadline = time.monotonic() + timeout_s
+        last = self.x.grab()
+        while True:
+            time.sleep(SETTLE_POLL_S)
+            now = self.x.grab()
+            if now.tobytes() == last.tobytes() or time.monotonic() >= deadline:
+                break
+            last = now
+        self._shots += 1
+        slug = re.sub(r"[^\w-]+", "_", label)
+        path = self.artifacts / f"{self._shots:02d}-{slug}.png"
+        now.save(path)
+        return path
 
     def wait_until(self, predicate, timeout_s, what):
         """The first truthy value of predicate(), polled until `timeout_s` has passed."""

@@ -1,9 +1,10 @@
-"""Driving the program: its windows by title, its buttons by their place in the client
-area, close requests the ways a user makes them, and its exit."""
+"""Driving the program: its windows by title, its controls by their name in the forms'
+description, close requests the ways a user makes them, and its exit."""
 
 import os
 import time
 
+from . import layout
 from .case import POLL_S, XTestCase
 from .program import Program, throwaway_env
 from .x11 import Rect
@@ -11,13 +12,21 @@ from .x11 import Rect
 SETUP = "Setup"
 FORMAT = "Format - [C:]"
 ABOUT = "About"
-SETUP_CLIENT_SIZE = (365, 93)
-# Centres of the buttons, in client coordinates (their place on the form, plus half the size).
-SETUP_BUTTON1 = (272 + 37, 16 + 12)  # Install, later hidden under About
-SETUP_BUTTON2 = (272 + 37, 56 + 12)  # Cancel, later Close
-FORMAT_BUTTON2 = (248 + 37, 56 + 12)  # Cancel during the run, Close after it
-SETUP_IMAGE1 = Rect(112, 8, 33, 33)  # the smiley of the closing message
+# The forms as laid out; client coordinates of their controls come from here.
+MAIN_FORM = layout.form("FrmMain")
+FORMAT_FORM = layout.form("FrmFormat")
+ABOUT_FORM = layout.form("AboutBox")
+SETUP_CLIENT_SIZE = MAIN_FORM.size
+# Centres of the buttons, in client coordinates.
+SETUP_BUTTON1 = MAIN_FORM["Button1"].centre  # Install, later hidden under About
+SETUP_BUTTON2 = MAIN_FORM["Button2"].centre  # Cancel, later Close
+FORMAT_BUTTON2 = FORMAT_FORM["Button2"].centre  # Cancel during the run, Close after it
+SETUP_IMAGE1 = MAIN_FORM["Image1"].rect  # the smiley of the closing message
 RED, YELLOW = "#ff0000", "#ffff00"
+
+
+# One window hides as the next shows: the two may reach the server a moment apart.
+HANDOVER_S = 1
 
 
 class JestroCase(XTestCase):
@@ -62,27 +71,43 @@ class JestroCase(XTestCase):
         return self.x.colours(self.screenshot(label),
                               Rect(client.x + part.x, client.y + part.y, part.width, part.height))
 
-    def still_shown(self, title, duration_s):
-        """Fails as soon as, within `duration_s`, the program ends or `title` is hidden."""
+    def still_shown(self, title, duration_s, until=None, what=None):
+        """Fails as soon as, within `duration_s`, the program ends or `title` is hidden.
+        With `until`, the watch ends early once until() is true, and `title` may hide
+        only on the way there: it then has to be true within HANDOVER_S."""
         deadline = time.monotonic() + duration_s
         while time.monotonic() < deadline:
+            if until and until():
+                return
             if not self.program.running():
                 raise AssertionError(f"the program ended (exit code {self.program.exit_code()})")
             if not self.shown(title):
+                if until:
+                    self.wait_until(until, HANDOVER_S, f'"{title}" hidden: {what}')
+                    return
                 raise AssertionError(f'"{title}" is no longer shown')
             time.sleep(POLL_S)
+        if until:
+            raise AssertionError(f"not within {duration_s} s: {what}")
 
     # -- acting -------------------------------------------------------------------------
 
     def double_click_client(self, window, x, y):
         client = self.x.client_rect(window)
-        self.x.move_pointer(client.x + x, client.y + y)
-        self.x.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        self.x.double_click(client.x + x, client.y + y)
 
     def focus(self, window):
         """Clicks the title bar, as a user does before a key press meant for that window."""
         client = self.x.client_rect(window)
         self.x.click(client.x + client.width // 3, client.y - 8)
+        self.wait_focused(window)
+
+    def wait_focused(self, window, timeout_s=2):
+        """Under a window manager, waits until it has given `window` the keyboard focus
+        (keys typed before that go elsewhere); without one the focus follows the pointer."""
+        if self.window_manager:
+            self.wait_until(lambda: self.x.focused() == window, timeout_s,
+                            f"window {window:#x} has the keyboard focus")
 
     def request_close(self, window, how):
         """A close request by the close box, Alt+F4, or a click at a client point."""

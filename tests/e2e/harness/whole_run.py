@@ -3,8 +3,8 @@ countdown with its refused closes, the format dialog, the return of the setup wi
 
 import time
 
-from .jestro import (ABOUT, FORMAT, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1, YELLOW,
-                     JestroCase)
+from .jestro import (ABOUT, FORMAT, HANDOVER_S, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2,
+                     SETUP_IMAGE1, YELLOW, JestroCase)
 
 # The countdown is three 1000 ms ticks; end to end it only has to be about that.
 COUNTDOWN_S = (2.5, 6.0)
@@ -14,7 +14,10 @@ FORMAT_REFUSES_S = (40.0, 60.0)
 # "At once", generously: a sanitized build's start-up and exit count too.
 AT_ONCE_S = 3
 # How long a refused close is watched for a change.
-WATCH_S = 0.3
+WATCH_S = 1.5
+# During the three-second countdown each refusal is watched briefly; then the setup window
+# is watched on until the format dialog replaces it.
+REFUSAL_S = 0.3
 
 
 class WholeRun(JestroCase):
@@ -43,11 +46,11 @@ class WholeRun(JestroCase):
                             "hundreds of red pixels in the setup window")
         with self.step("Cancel is disabled: a click on it changes nothing"):
             self.x.click_client(setup, *SETUP_BUTTON2)
-            self.still_shown(SETUP, WATCH_S)
+            self.still_shown(SETUP, REFUSAL_S)
         for refused in ("close box", "alt+F4") if self.window_manager else ():
             with self.step(f"{refused} changes nothing"):
                 self.request_close(setup, refused)
-                self.still_shown(SETUP, WATCH_S)
+                self.still_shown(SETUP, REFUSAL_S)
         if move_by:
             with self.step(f"the window is dragged by its title bar by {move_by}"):
                 before = self.x.client_rect(setup)
@@ -57,9 +60,10 @@ class WholeRun(JestroCase):
                                 "the window follows the drag")
         place = self.x.client_rect(setup)
         with self.step(f'after {COUNTDOWN_S[0]}-{COUNTDOWN_S[1]} s, "Setup" is hidden and '
-                       f'"{FORMAT}" shown'):
-            self.wait_until(lambda: not self.shown(SETUP) and self.shown(FORMAT),
-                            COUNTDOWN_S[1] + 2, "the format dialog instead of the setup window")
+                       f'"{FORMAT}" shown; until then the refused closes changed nothing'):
+            self.still_shown(SETUP, COUNTDOWN_S[1] + 2, until=lambda: self.shown(FORMAT),
+                             what=f'"{FORMAT}" shown')
+            self.wait_until(lambda: not self.shown(SETUP), HANDOVER_S, '"Setup" hidden')
             self.format_shown = time.monotonic()
             elapsed = self.format_shown - pressed
             self.log(f"countdown took {elapsed:.2f} s")
