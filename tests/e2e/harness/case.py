@@ -9,13 +9,11 @@ import time
 import unittest
 from pathlib import Path
 
-from .x11 import SCREEN_HEIGHT, SCREEN_WIDTH, XServer
+from .x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Rect, XServer
 
 HERE = Path(__file__).resolve().parent.parent
 ARTIFACTS = Path(os.environ.get("JESTRO_E2E_ARTIFACTS", "/tmp/jestro-e2e"))
 POLL_S = 0.05
-# A compositor's fades last a few frames; two looks this far apart that agree mean it is done.
-SETTLE_POLL_S = 0.15
 SETTLE_S = 5
 
 
@@ -42,12 +40,18 @@ class XTestCase(unittest.TestCase):
         if self.compositor:
             with self.step(f"start {self.compositor}"):
                 compositor = self.x.spawn(self.compositor, [self.compositor])
-                self.wait_until(lambda: compositor.poll() is not None or self.x.composited(),
-                                10, f"{self.compositor} manages the screen")
+                self.wait_until(lambda: compositor.poll() is not None or self._composited(),
+                                10, f"{self.compositor} paints the screen")
                 self.assertIsNone(compositor.poll(), f"{self.compositor} exited at once")
 
     def _window_manager_ready(self):
         return self.x.window_manager_running()
+
+    def _composited(self):
+        # It owns the screen's selection, and its first frame has replaced the server's
+        # black root (a compositor paints a root without a picture grey).
+        corner = self.x.grab(Rect(0, 0, 4, 4))
+        return self.x.composited() and corner.getextrema() != ((0, 0), (0, 0), (0, 0))
 
     def log(self, message):
         print(f"[{time.monotonic() - self._t0:7.2f} s] {message}", flush=True)
@@ -75,20 +79,12 @@ class XTestCase(unittest.TestCase):
 
     def settled_screenshot(self, label, timeout_s=SETTLE_S):
         """A screenshot once the screen has stopped changing (a compositor fades windows
-        in and out over several frames): two looks in a row agree. After `timeout_s` the
-        last look is kept as it is, for the comparison that follows to fail on."""
-        deadline = time.monotonic() + timeout_s
-        last = self.x.grab()
-        while True:
-            time.sleep(SETTLE_POLL_S)
-            now = self.x.grab()
-            if now.tobytes() == last.tobytes() or time.monotonic() >= deadline:
-                break
-            last = now
+        in and out over several frames). After `timeout_s` the last look is kept as it
+        is, for the comparison that follows to fail on."""
         self._shots += 1
         slug = re.sub(r"[^\w-]+", "_", label)
         path = self.artifacts / f"{self._shots:02d}-{slug}.png"
-        now.save(path)
+        self.x.settled(timeout_s=timeout_s).save(path)
         return path
 
     def wait_until(self, predicate, timeout_s, what):

@@ -20,6 +20,8 @@ TOOL_TIMEOUT_S = 15
 # Between the keys of a sequence and the clicks of a double-click, as a quick hand.
 KEY_DELAY_S = 0.03
 DOUBLE_CLICK_DELAY_S = 0.08
+# A compositor's fades last a few frames; two looks this far apart that agree mean it is done.
+SETTLE_POLL_S = 0.15
 MODIFIERS = {"alt": "Alt_L", "ctrl": "Control_L", "shift": "Shift_L", "super": "Super_L"}
 
 
@@ -278,6 +280,19 @@ class XServer:
         return [self.conn.get_atom_name(atom)
                 for atom in self.property(window, "_NET_WM_STATE", Xatom.ATOM) or []]
 
+    def children(self, window=None):
+        """The window's (the root's) direct children, bottom to top."""
+        try:
+            return [child.id for child in self._window(window or self.root.id).query_tree().children]
+        except error.XError:
+            return []
+
+    def attributes(self, window):
+        """Whether the window is InputOnly and override-redirect."""
+        found = self._window(window).get_attributes()
+        return {"input_only": found.win_class == X.InputOnly,
+                "override_redirect": bool(found.override_redirect)}
+
     def allowed_actions(self, window):
         """The names in the window's _NET_WM_ALLOWED_ACTIONS (set by the window manager)."""
         return [self.conn.get_atom_name(atom)
@@ -376,6 +391,18 @@ class XServer:
         rect = rect or Rect(0, 0, *self.size)
         raw = self.root.get_image(rect.x, rect.y, rect.width, rect.height, X.ZPixmap, 0xFFFFFFFF)
         return Image.frombytes("RGB", (rect.width, rect.height), raw.data, "raw", "BGRX")
+
+    def settled(self, rect=None, timeout_s=5):
+        """What the screen shows in `rect` once it has stopped changing: two looks in a row
+        agree. After `timeout_s`, the last look as it is."""
+        deadline = time.monotonic() + timeout_s
+        last = self.grab(rect)
+        while True:
+            time.sleep(SETTLE_POLL_S)
+            now = self.grab(rect)
+            if now.tobytes() == last.tobytes() or time.monotonic() >= deadline:
+                return now
+            last = now
 
     def screenshot(self, path: Path):
         self.grab().save(path)
