@@ -9,9 +9,7 @@ again. Exits 77 (skipped) when weston or Qt's Wayland plugin is missing."""
 
 import glob
 import os
-import re
 import shutil
-import subprocess
 import sys
 import tempfile
 import time

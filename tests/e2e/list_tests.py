@@ -21,5 +21,8 @@ def ids(suite):
 
 
 suite = unittest.defaultTestLoader.discover(str(here), pattern="test_*.py", top_level_dir=str(here))
+failed = [test_id for test_id in ids(suite) if test_id.startswith("unittest.loader._Failed")]
+if failed:  # a module that cannot be imported would silently register no tests
+    sys.exit("cannot load: " + ", ".join(failed))
 for test_id in ids(suite):
     print(test_id)

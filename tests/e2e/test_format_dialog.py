@@ -1,12 +1,14 @@
 """The format dialog of the real program, from outside, through a whole run in each
 setting: its title from the moment it is mapped, its place and size, that it stays on top,
 the machine's real capacity, the bar's progress, the refused Cancel and closes, and Close
-once the run is over."""
+once the run is over. Under the window manager the same run also moves the setup window
+during the countdown and ends in the about box."""
 
 import os
 import time
 import unittest
 
+from harness.about_box import AboutBoxRun
 from harness.jestro import FORMAT, FORMAT_BUTTON2, FORMAT_FORM
 from harness.program import Program, throwaway_env
 from harness.whole_run import WholeRun
@@ -42,10 +44,13 @@ class FormatDialogScenario:
     """The whole run with the format dialog looked at closely; the settings are the
     subclasses'."""
 
+    move_by = None  # the setup window dragged by this during the countdown
+    ends_in_the_about_box = False
+
     def test_format_dialog_through_a_whole_run(self):
         watch = TitleWatch(self.x.display).start()
         self.addCleanup(watch.stop)
-        place = self.countdown("click")
+        place = self.countdown("click", move_by=self.move_by)
         dialog = self.window(FORMAT)
         self.check_title_from_the_mapping(watch, dialog)
         self.check_place_and_size(dialog)
@@ -55,7 +60,11 @@ class FormatDialogScenario:
         self.check_capacity(dialog)
         with self.step("the title never changed while the dialog was shown"):
             self.assertEqual(watch.shown_titles(dialog), [FORMAT])
-        self.finish(place, close_how=FORMAT_BUTTON2)
+        if self.ends_in_the_about_box:
+            setup = self.closing_message(place, close_how=FORMAT_BUTTON2)
+            self.about_and_the_smiley_open_it_the_dedication_slides_in_ok_resets_it(setup)
+        else:
+            self.finish(place, close_how=FORMAT_BUTTON2)
 
     def check_title_from_the_mapping(self, watch, dialog):
         with self.step(f'titled exactly "{FORMAT}" from the moment it is mapped'):
@@ -141,9 +150,12 @@ class FormatDialogScenario:
         with self.step("the capacity box shows the system volume's size"):
             self.x.click_client(dialog, *CAPACITY_BOX)
             self.wait_focused(dialog)
-            self.x.key("ctrl+a", "ctrl+c")
-            shown = self.wait_until(lambda: clipboard_text(self.x.display), 5,
-                                    "the capacity text on the clipboard")
+
+            def copied():
+                self.x.key("ctrl+a", "ctrl+c")
+                return clipboard_text(self.x.display)
+
+            shown = self.wait_until(copied, 5, "the capacity text on the clipboard")
             self.assertEqual(shown, capacity_text())
 
 
@@ -151,8 +163,10 @@ class FormatDialogBare(FormatDialogScenario, WholeRun):
     window_manager = False
 
 
-class FormatDialogOpenbox(FormatDialogScenario, WholeRun):
+class FormatDialogOpenbox(FormatDialogScenario, AboutBoxRun):
     window_manager = True
+    move_by = (-150, 120)
+    ends_in_the_about_box = True
 
 
 class FormatDialogComposited(FormatDialogScenario, WholeRun):

@@ -53,35 +53,44 @@ def span(first, last):
     return Rect(first.x, first.y, last.x + last.width - first.x, last.y + last.height - first.y)
 
 
-_main = {name: control.rect for name, control in MAIN_FORM.controls.items()}
-_format = {name: control.rect for name, control in FORMAT_FORM.controls.items()}
-_about = {name: control.rect for name, control in ABOUT_FORM.controls.items()}
+def _main(name):
+    return MAIN_FORM[name].rect
+
+
+def _format(name):
+    return FORMAT_FORM[name].rect
+
+
+def _about(name):
+    return ABOUT_FORM[name].rect
+
+
 
 # Bevels, frames and focus dots, in layout pixels: drawn at layout size, then enlarged.
 SETUP_BEVELS = {
-    "first button's top, focus dots": top_rows(_main["Button1"], 6),
-    "first button's bottom": bottom_rows(_main["Button1"], 5),
-    "second button's top": top_rows(_main["Button2"], 6),
+    "first button's top, focus dots": top_rows(_main("Button1"), 6),
+    "first button's bottom": bottom_rows(_main("Button1"), 5),
+    "second button's top": top_rows(_main("Button2"), 6),
 }
-_combo = _format["CBSize"]
+_combo = _format("CBSize")
 FORMAT_BEVELS = {
     "combo box's top": top_rows(_combo, 3),
     "combo box's arrow button": Rect(_combo.x + _combo.width - 19, _combo.y, 19, _combo.height),
-    "buttons' tops": top_rows(_format["Button1"], 4),
-    "edit box": _format["Edit1"],
-    "first check box": Rect(_format["CB1"].x, _format["CB1"].y, 14, _format["CB1"].height),
-    "group box's bottom": bottom_rows(_format["GroupBox1"], 7),
+    "buttons' tops": top_rows(_format("Button1"), 4),
+    "edit box": _format("Edit1"),
+    "first check box": Rect(_format("CB1").x, _format("CB1").y, 14, _format("CB1").height),
+    "group box's bottom": bottom_rows(_format("GroupBox1"), 7),
     # The sunken frame's corners split at 2x.
-    "progress bar inside": inset(_format["PBFormat"], 1, 1, 1, 1),
+    "progress bar inside": inset(_format("PBFormat"), 1, 1, 1, 1),
 }
 ABOUT_BEVELS = {
-    "panel's top": top_rows(_about["Panel1"], 3),
-    "OK's top, focus dots": top_rows(_about["OKButton"], 5),
+    "panel's top": top_rows(_about("Panel1"), 3),
+    "OK's top, focus dots": top_rows(_about("OKButton"), 5),
 }
 
 # Regions holding text and nothing else that is drawn (no frame lines), in layout pixels.
-SETUP_TEXTS = span(_main["Label1"], _main["Label2"])
-SETUP_CLOSING_TEXT = _main["Label2"]  # under the smiley
+SETUP_TEXTS = span(_main("Label1"), _main("Label2"))
+SETUP_CLOSING_TEXT = _main("Label2")  # under the smiley
 
 
 def _above(label, below):
@@ -89,18 +98,18 @@ def _above(label, below):
     return Rect(label.x, label.y, below.width, below.y - 1 - label.y)
 
 
-_group, _check = _format["GroupBox1"], _format["CB1"]
+_group, _check = _format("GroupBox1"), _format("CB1")
 FORMAT_TEXTS = {
-    "Capacity": _above(_format["Label1"], _combo),
+    "Capacity": _above(_format("Label1"), _combo),
     # The items, below the caption and inside the frame.
-    "format types": inset(_format["RadioGroup1"], 8, 14, 5, 3),
+    "format types": inset(_format("RadioGroup1"), 8, 14, 5, 3),
     "check boxes": Rect(_check.x, _check.y, _group.width - 13,
                         _group.y + _group.height - 5 - _check.y),
-    "status": _above(_format["LblStatus"], _format["PBFormat"]),
+    "status": _above(_format("LblStatus"), _format("PBFormat")),
 }
-ABOUT_PICTURE = _about["ProgramIcon"]
+ABOUT_PICTURE = _about("ProgramIcon")
 ABOUT_OK = ABOUT_FORM["OKButton"].centre
-_panel, _product, _comments = _about["Panel1"], _about["ProductName"], _about["Comments"]
+_panel, _product, _comments = _about("Panel1"), _about("ProductName"), _about("Comments")
 _panel_right, _panel_bottom = _panel.x + _panel.width, _panel.y + _panel.height
 ABOUT_TEXTS = {
     "product, version, copyright": Rect(_product.x, _product.y - 2, _panel_right - 6 - _product.x,

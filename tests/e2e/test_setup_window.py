@@ -6,7 +6,7 @@ import subprocess
 import unittest
 
 from harness.case import ARTIFACTS
-from harness.jestro import (FORMAT_BUTTON2, RED, SETUP, SETUP_BUTTON2, SETUP_CLIENT_SIZE,
+from harness.jestro import (RED, SETUP, SETUP_BUTTON2, SETUP_CLIENT_SIZE,
                             JestroCase)
 from harness.program import throwaway_env
 from harness.whole_run import AT_ONCE_S, WATCH_S, WholeRun
@@ -87,35 +87,22 @@ class OfferComposited(OfferBare):
 
 
 class CountdownAndRun(WholeRun):
-    """From Install to the end, under a window manager."""
+    """Install by key; the whole run under a window manager is the harmlessness audit's
+    (tests/e2e/audit), the one with a moved window the format dialog's."""
 
     def test_install_by_enter_and_alt_i_starts_the_countdown(self):
         for how in ("Return", "alt+i"):
             self.countdown(how)
             self.program.stop()
 
-    def test_whole_run_returns_to_the_same_place_and_close_ends_it(self):
-        self.finish(self.countdown("click"))
-
-    def test_setup_moved_during_the_countdown_returns_where_it_was_moved(self):
-        self.finish(self.countdown("click", move_by=(-150, 120)), close_how=FORMAT_BUTTON2)
-
 
 class CountdownAndRunComposited(WholeRun):
     """A compositor changes how windows reach the screen, not what the run does."""
 
     compositor = "xcompmgr"
-    test_whole_run_returns_to_the_same_place_and_close_ends_it = (
-        CountdownAndRun.test_whole_run_returns_to_the_same_place_and_close_ends_it)
 
-
-class CountdownAndRunBare(WholeRun):
-    """No window manager: the program places, shows and hides its windows by itself."""
-
-    window_manager = False
-
-    def test_whole_run_by_the_buttons_alone(self):
-        self.finish(self.countdown("click"), close_how=FORMAT_BUTTON2)
+    def test_whole_run_returns_to_the_same_place_and_close_ends_it(self):
+        self.finish(self.countdown("click"))
 
 
 class NoDisplay(unittest.TestCase):

@@ -15,6 +15,7 @@ HERE = Path(__file__).resolve().parent.parent
 ARTIFACTS = Path(os.environ.get("JESTRO_E2E_ARTIFACTS", "/tmp/jestro-e2e"))
 POLL_S = 0.05
 SETTLE_S = 5
+FIRST_FRAME_S = 2
 
 
 class XTestCase(unittest.TestCase):
@@ -40,18 +41,21 @@ class XTestCase(unittest.TestCase):
         if self.compositor:
             with self.step(f"start {self.compositor}"):
                 compositor = self.x.spawn(self.compositor, [self.compositor])
-                self.wait_until(lambda: compositor.poll() is not None or self._composited(),
-                                10, f"{self.compositor} paints the screen")
+                self.wait_until(lambda: compositor.poll() is not None or self.x.composited(),
+                                10, f"{self.compositor} takes the screen")
                 self.assertIsNone(compositor.poll(), f"{self.compositor} exited at once")
+                # Its first frame replaces the server's black root (a compositor paints a
+                # root without a picture grey); one may wait for damage to paint at all.
+                try:
+                    self.wait_until(self._painted, FIRST_FRAME_S, "the first frame")
+                except AssertionError:
+                    self.log(f"{self.compositor} has painted nothing yet")
 
     def _window_manager_ready(self):
         return self.x.window_manager_running()
 
-    def _composited(self):
-        # It owns the screen's selection, and its first frame has replaced the server's
-        # black root (a compositor paints a root without a picture grey).
-        corner = self.x.grab(Rect(0, 0, 4, 4))
-        return self.x.composited() and corner.getextrema() != ((0, 0), (0, 0), (0, 0))
+    def _painted(self):
+        return self.x.grab(Rect(0, 0, 4, 4)).getextrema() != ((0, 0), (0, 0), (0, 0))
 
     def log(self, message):
         print(f"[{time.monotonic() - self._t0:7.2f} s] {message}", flush=True)

@@ -3,7 +3,7 @@ whether a sliding line of text has reached its place."""
 
 from pathlib import Path
 
-from PIL import Image, ImageChops
+from PIL import ImageChops
 
 from .x11 import Rect, _opened
 

@@ -371,6 +371,10 @@ class XServer:
             codes = [self._keycode(name) for name in combination.split("+")]
             for code in codes:
                 xtest.fake_input(self.conn, X.KeyPress, code)
+            self.conn.sync()
+            # Held for a moment, as a hand does: a client may read the modifiers' state
+            # only when the key's press arrives.
+            time.sleep(KEY_DELAY_S / 2)
             for code in reversed(codes):
                 xtest.fake_input(self.conn, X.KeyRelease, code)
             self.conn.sync()
