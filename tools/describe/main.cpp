@@ -19,18 +19,30 @@ namespace {
 
 const char* KindName(ControlKind kind) {
   switch (kind) {
-    case ControlKind::Form: return "Form";
-    case ControlKind::Label: return "Label";
-    case ControlKind::Button: return "Button";
-    case ControlKind::BitBtn: return "BitBtn";
-    case ControlKind::Image: return "Image";
-    case ControlKind::Panel: return "Panel";
-    case ControlKind::GroupBox: return "GroupBox";
-    case ControlKind::Edit: return "Edit";
-    case ControlKind::CheckBox: return "CheckBox";
-    case ControlKind::ComboBox: return "ComboBox";
-    case ControlKind::RadioGroup: return "RadioGroup";
-    case ControlKind::ProgressBar: return "ProgressBar";
+    case ControlKind::Form:
+      return "Form";
+    case ControlKind::Label:
+      return "Label";
+    case ControlKind::Button:
+      return "Button";
+    case ControlKind::BitBtn:
+      return "BitBtn";
+    case ControlKind::Image:
+      return "Image";
+    case ControlKind::Panel:
+      return "Panel";
+    case ControlKind::GroupBox:
+      return "GroupBox";
+    case ControlKind::Edit:
+      return "Edit";
+    case ControlKind::CheckBox:
+      return "CheckBox";
+    case ControlKind::ComboBox:
+      return "ComboBox";
+    case ControlKind::RadioGroup:
+      return "RadioGroup";
+    case ControlKind::ProgressBar:
+      return "ProgressBar";
   }
   return "?";
 }
@@ -57,7 +69,9 @@ std::string Box(int left, int top, int width, int height) {
          ", " + std::to_string(height) + "]";
 }
 
-const char* Bool(bool value) { return value ? "true" : "false"; }
+const char* Bool(bool value) {
+  return value ? "true" : "false";
+}
 
 // The control and its children, depth first; `left`, `top` place its parent's client
 // area in the form's.
@@ -66,11 +80,11 @@ void Describe(const TControl& control, int left, int top, bool& first) {
               Quoted(control.Name()).c_str(), KindName(control.Kind()),
               Quoted(control.Caption()).c_str(), Quoted(control.Parent()->Name()).c_str());
   first = false;
-  std::printf("\n        \"bounds\": %s, \"client\": %s, \"visible\": %s, \"enabled\": %s",
-              Box(control.Left(), control.Top(), control.Width(), control.Height()).c_str(),
-              Box(left + control.Left(), top + control.Top(), control.Width(), control.Height())
-                  .c_str(),
-              Bool(control.Visible()), Bool(control.Enabled()));
+  std::printf(
+      "\n        \"bounds\": %s, \"client\": %s, \"visible\": %s, \"enabled\": %s",
+      Box(control.Left(), control.Top(), control.Width(), control.Height()).c_str(),
+      Box(left + control.Left(), top + control.Top(), control.Width(), control.Height()).c_str(),
+      Bool(control.Visible()), Bool(control.Enabled()));
   if (const auto* group = dynamic_cast<const TRadioGroup*>(&control)) {
     std::printf(", \"items\": [");
     const char* separator = "";
@@ -88,10 +102,9 @@ void Describe(const TControl& control, int left, int top, bool& first) {
 
 void Describe(const TForm& form, bool last) {
   std::printf("    %s: {\"caption\": %s, \"left\": %d, \"top\": %d, \"width\": %d, \"height\": %d,",
-              Quoted(form.Name()).c_str(), Quoted(form.Caption()).c_str(), form.Left(),
-              form.Top(), form.ClientWidth(), form.ClientHeight());
-  std::printf("\n      \"centred\": %s, \"controls\": {",
-              Bool(form.Position() == poScreenCenter));
+              Quoted(form.Name()).c_str(), Quoted(form.Caption()).c_str(), form.Left(), form.Top(),
+              form.ClientWidth(), form.ClientHeight());
+  std::printf("\n      \"centred\": %s, \"controls\": {", Bool(form.Position() == poScreenCenter));
   bool first = true;
   for (const TControl* control : form.Controls()) Describe(*control, 0, 0, first);
   std::printf("}}%s\n", last ? "" : ",");

@@ -15,7 +15,7 @@ HERE = Path(__file__).resolve().parent.parent
 ARTIFACTS = Path(os.environ.get("JESTRO_E2E_ARTIFACTS", "/tmp/jestro-e2e"))
 POLL_S = 0.05
 SETTLE_S = 5
-FIRST_FRAME_S = 2
+PROBE_COLOUR = "#ff00ff"
 
 
 class XTestCase(unittest.TestCase):
@@ -44,18 +44,23 @@ class XTestCase(unittest.TestCase):
                 self.wait_until(lambda: compositor.poll() is not None or self.x.composited(),
                                 10, f"{self.compositor} takes the screen")
                 self.assertIsNone(compositor.poll(), f"{self.compositor} exited at once")
-                # Its first frame replaces the server's black root (a compositor paints a
-                # root without a picture grey); one may wait for damage to paint at all.
-                try:
-                    self.wait_until(self._painted, FIRST_FRAME_S, "the first frame")
-                except AssertionError:
-                    self.log(f"{self.compositor} has painted nothing yet")
+                # The server leaves the root black; a compositor paints a root without a
+                # picture grey, some only once a window gives it damage to repaint.
+                probe = self.x.probe_window(PROBE_COLOUR)
+                self.wait_until(self._root_painted, 10, f"{self.compositor} paints the root")
+                probe.destroy()
+                self.wait_until(lambda: PROBE_COLOUR not in self._probe_colours(probe), 10,
+                                f"{self.compositor} paints a window's going")
 
     def _window_manager_ready(self):
         return self.x.window_manager_running()
 
-    def _painted(self):
+    def _root_painted(self):
         return self.x.grab(Rect(0, 0, 4, 4)).getextrema() != ((0, 0), (0, 0), (0, 0))
+
+    def _probe_colours(self, probe):
+        whole = probe.rect.moved(-probe.rect.x, -probe.rect.y)
+        return set(XServer.colours(self.x.grab(probe.rect), whole))
 
     def log(self, message):
         print(f"[{time.monotonic() - self._t0:7.2f} s] {message}", flush=True)

@@ -408,6 +408,18 @@ class XServer:
                 return now
             last = now
 
+    def probe_window(self, colour, size=8):
+        """A small window of one colour in the screen's bottom right corner, unknown to the
+        window manager; .destroy() ends it."""
+        rect = Rect(self.size[0] - size, self.size[1] - size, size, size)
+        window = self.root.create_window(rect.x, rect.y, size, size, 0, X.CopyFromParent,
+                                         X.InputOutput, X.CopyFromParent,
+                                         background_pixel=int(colour.lstrip("#"), 16),
+                                         override_redirect=True)
+        window.map()
+        self.conn.sync()
+        return _Probe(self.conn, window, rect)
+
     def screenshot(self, path: Path):
         self.grab().save(path)
         return path
@@ -419,6 +431,17 @@ class XServer:
         part = _opened(image).crop(rect.box())
         counts = part.getcolors(maxcolors=max(1, rect.width * rect.height))
         return {f"#{r:02x}{g:02x}{b:02x}": count for count, (r, g, b) in counts or ()}
+
+
+@dataclass
+class _Probe:
+    conn: object
+    window: object
+    rect: Rect
+
+    def destroy(self):
+        self.window.destroy()
+        self.conn.sync()
 
 
 def _signed(value):
