@@ -85,7 +85,20 @@ class XServer:
                 raise RuntimeError(f"Xvfb exited early, see {self.log_dir / 'xvfb.log'}")
             number += chunk
         os.close(read_end)
-        self.display = ":" + number.decode().strip()
+        return self._connect(":" + number.decode().strip())
+
+    @classmethod
+    def attached(cls, display_name):
+        """The server some session already runs (which stop() leaves running)."""
+        server = cls.__new__(cls)
+        server.log_dir, server._processes = None, []
+        server._connect(display_name)
+        screen = server.conn.screen()
+        server.size = (screen.width_in_pixels, screen.height_in_pixels)
+        return server
+
+    def _connect(self, display_name):
+        self.display = display_name
         self.conn = display.Display(self.display)
         # A window gone between two questions about it is no error here.
         self.conn.set_error_handler(lambda *_: None)
@@ -195,6 +208,29 @@ class XServer:
             return False
         return (rect.x < self.size[0] and rect.y < self.size[1] and rect.x + rect.width > 0
                 and rect.y + rect.height > 0)
+
+    def windows_titled(self, title):
+        """Ids of every window whose title is exactly `title`, mapped or not."""
+        found, pending = [], [self.root.id]
+        while pending:
+            for child in self.children(pending.pop()):
+                if self.title(child) == title:
+                    found.append(child)
+                pending.append(child)
+        return found
+
+    def descendants(self, window):
+        pending, found = [window], []
+        while pending:
+            children = self.children(pending.pop())
+            found += children
+            pending += children
+        return found
+
+    def window_under_pointer(self):
+        """The top-level window (a child of the root) under the pointer, or None."""
+        child = self.root.query_pointer().child
+        return child.id if child not in (X.NONE, None) and getattr(child, "id", 0) else None
 
     def visible_windows(self, title):
         """Ids of viewable windows on the screen whose title is exactly `title`."""
@@ -378,6 +414,11 @@ class XServer:
             for code in reversed(codes):
                 xtest.fake_input(self.conn, X.KeyRelease, code)
             self.conn.sync()
+
+    def move_window(self, window, x, y):
+        """Asks for the window to be moved, as xdotool windowmove does."""
+        self._window(window).configure(x=x, y=y)
+        self.conn.sync()
 
     def drag(self, start, end, steps=10):
         self.move_pointer(*start)
