@@ -157,9 +157,9 @@ TEST_F(AboutBoxTest, OpensCentredOnOkAndLaterWhereItWasLeft) {
   OpenAt(1000);
   At(1001, [] {
     ASSERT_EQ(Application->ModalForm(), AboutBox);
-    const int outer_width = 298 + 2 * person::HeadlessPlatform::kFrameBorder;
-    const int outer_height =
-        213 + 2 * person::HeadlessPlatform::kFrameBorder + person::HeadlessPlatform::kCaptionHeight;
+    const int outer_width = AboutBox->ClientWidth() + 2 * person::HeadlessPlatform::kFrameBorder;
+    const int outer_height = AboutBox->ClientHeight() + 2 * person::HeadlessPlatform::kFrameBorder +
+                             person::HeadlessPlatform::kCaptionHeight;
     EXPECT_EQ(AboutBox->Left(), (person::HeadlessPlatform::kScreen.Width - outer_width) / 2);
     EXPECT_EQ(AboutBox->Top(), (person::HeadlessPlatform::kScreen.Height - outer_height) / 2);
     EXPECT_EQ(AboutBox->ActiveControl(), AboutBox->OKButton);
