@@ -1,14 +1,16 @@
 """The format dialog of the real program, from outside, through a whole run in each
 setting: its title from the moment it is mapped, its place and size, that it stays on top,
 the machine's real capacity, the bar's progress, the refused Cancel and closes, and Close
-once the run is over. Under the window manager the same run also moves the setup window
-during the countdown and ends in the about box."""
+once the run is over; and the screen cover (harness/cover.py) before and after. Under the
+window manager the same run also moves the setup window during the countdown and ends in
+the about box."""
 
 import os
 import time
 import unittest
 
 from harness.about_box import AboutBoxRun
+from harness.cover import CoverChecks
 from harness.jestro import FORMAT, FORMAT_BUTTON2, FORMAT_FORM
 from harness.program import Program, throwaway_env
 from harness.whole_run import WholeRun
@@ -48,11 +50,13 @@ class FormatDialogScenario:
     ends_in_the_about_box = False
 
     def test_format_dialog_through_a_whole_run(self):
+        self.cover_desktop()
         watch = TitleWatch(self.x.display).start()
         self.addCleanup(watch.stop)
         place = self.countdown("click", move_by=self.move_by)
         dialog = self.window(FORMAT)
         self.check_title_from_the_mapping(watch, dialog)
+        self.check_the_cover(dialog)
         self.check_place_and_size(dialog)
         self.check_stays_on_top(dialog)
         samples = self.watch_the_bar_and_refuse_cancel(dialog)
@@ -62,9 +66,13 @@ class FormatDialogScenario:
             self.assertEqual(watch.shown_titles(dialog), [FORMAT])
         if self.ends_in_the_about_box:
             setup = self.closing_message(place, close_how=FORMAT_BUTTON2)
+            self.after_the_format_dialog()
             self.about_and_the_smiley_open_it_the_dedication_slides_in_ok_resets_it(setup)
         else:
             self.finish(place, close_how=FORMAT_BUTTON2)
+
+    def after_the_format_dialog(self):
+        self.check_the_cover_gone()
 
     def check_title_from_the_mapping(self, watch, dialog):
         with self.step(f'titled exactly "{FORMAT}" from the moment it is mapped'):
@@ -139,7 +147,10 @@ class FormatDialogScenario:
             self.assertEqual(counts, sorted(counts), "the bar went back during the run")
             steps = sorted(set(counts) - {0})
             self.assertGreaterEqual(len(steps), 10, f"too few distinct positions: {steps}")
-            self.assertGreaterEqual(steps[-1], 15 * steps[0], "the bar never got near full")
+            # Full, the blocks fill some three quarters of the bar (its frame and the gaps
+            # between blocks stay grey).
+            area = PROGRESS_BAR.width * PROGRESS_BAR.height
+            self.assertGreaterEqual(steps[-1], area * 2 // 3, "the bar never got near full")
             ended = samples[-1][0]
             self.log(f"the bar was back at 0 after {ended:.1f} s")
             self.assertGreaterEqual(ended, RUN_ENDS_S[0])
@@ -159,19 +170,23 @@ class FormatDialogScenario:
             self.assertEqual(shown, capacity_text())
 
 
-class FormatDialogBare(FormatDialogScenario, WholeRun):
+class FormatDialogBare(FormatDialogScenario, CoverChecks, WholeRun):
     window_manager = False
 
 
-class FormatDialogOpenbox(FormatDialogScenario, AboutBoxRun):
+class FormatDialogOpenbox(FormatDialogScenario, CoverChecks, AboutBoxRun):
     window_manager = True
     move_by = (-150, 120)
     ends_in_the_about_box = True
 
 
-class FormatDialogComposited(FormatDialogScenario, WholeRun):
+class FormatDialogComposited(FormatDialogScenario, CoverChecks, WholeRun):
+    """A wide screen split into two monitors: the cover spans both."""
+
     window_manager = True
     compositor = "picom"
+    monitors = 2
+    screen_size = (2048, 768)
 
 
 if __name__ == "__main__":

@@ -2,6 +2,7 @@
 description, close requests the ways a user makes them, and its exit."""
 
 import os
+import re
 import time
 
 from . import layout
@@ -65,16 +66,20 @@ class JestroCase(XTestCase):
 
     def colours_shown(self, window, label, part=None):
         """Pixel counts per colour of the window's client area (or `part` of it), from a
-        screenshot kept under `label`."""
+        picture of it kept under `label`."""
         client = self.x.client_rect(window)
         part = part or Rect(0, 0, client.width, client.height)
-        return self.x.colours(self.screenshot(label),
-                              Rect(client.x + part.x, client.y + part.y, part.width, part.height))
+        shown = self.x.grab(part.moved(client.x, client.y))
+        self._shots += 1
+        slug = re.sub(r"[^\w-]+", "_", label)
+        shown.save(self.artifacts / f"{self._shots:02d}-{slug}.png")
+        return self.x.colours(shown, Rect(0, 0, part.width, part.height))
 
-    def still_shown(self, title, duration_s, until=None, what=None):
+    def still_shown(self, title, duration_s, until=None, what=None, required=True):
         """Fails as soon as, within `duration_s`, the program ends or `title` is hidden.
         With `until`, the watch ends early once until() is true, and `title` may hide
-        only on the way there: it then has to be true within HANDOVER_S."""
+        only on the way there: it then has to be true within HANDOVER_S. Unless
+        `required` is false, until() has to come true within `duration_s`."""
         deadline = time.monotonic() + duration_s
         while time.monotonic() < deadline:
             if until and until():
@@ -87,7 +92,7 @@ class JestroCase(XTestCase):
                     return
                 raise AssertionError(f'"{title}" is no longer shown')
             time.sleep(POLL_S)
-        if until:
+        if until and required:
             raise AssertionError(f"not within {duration_s} s: {what}")
 
     # -- acting -------------------------------------------------------------------------
@@ -97,7 +102,10 @@ class JestroCase(XTestCase):
         self.x.double_click(client.x + x, client.y + y)
 
     def focus(self, window):
-        """Clicks the title bar, as a user does before a key press meant for that window."""
+        """Clicks the title bar, as a user does before a key press meant for that window
+        (unless it has the focus already)."""
+        if self.window_manager and self.x.focused() == window:
+            return
         client = self.x.client_rect(window)
         self.x.click(client.x + client.width // 3, client.y - 8)
         self.wait_focused(window)
@@ -109,10 +117,11 @@ class JestroCase(XTestCase):
             self.wait_until(lambda: self.x.focused() == window, timeout_s,
                             f"window {window:#x} has the keyboard focus")
 
-    def request_close(self, window, how):
-        """A close request by the close box, Alt+F4, or a click at a client point."""
+    def request_close(self, window, how, close_box=None):
+        """A close request by the close box (at `close_box`, when it is known already),
+        Alt+F4, or a click at a client point."""
         if how == "close box":
-            self.x.click(*self.x.close_box(window))
+            self.x.click(*(close_box or self.x.close_box(window)))
         elif how == "alt+F4":
             self.focus(window)
             self.x.key("alt+F4")

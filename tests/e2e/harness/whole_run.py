@@ -40,17 +40,22 @@ class WholeRun(JestroCase):
         with self.step(f"Install pressed ({how})"):
             self.jestro(**start)
             setup = self.window(SETUP)
+            # Found beforehand: the countdown leaves little time for the refusals.
+            close_box = self.x.close_box(setup) if self.window_manager else None
             pressed = self.press_install(setup, how)
         with self.step("the red warning shows"):
             self.wait_until(lambda: self.colours_shown(setup, "countdown").get(RED, 0) > 300, 2,
                             "hundreds of red pixels in the setup window")
+        format_shown = lambda: self.shown(FORMAT)  # the countdown may end meanwhile
         with self.step("Cancel is disabled: a click on it changes nothing"):
             self.x.click_client(setup, *SETUP_BUTTON2)
-            self.still_shown(SETUP, REFUSAL_S)
+            self.still_shown(SETUP, REFUSAL_S, until=format_shown, what=f'"{FORMAT}" shown',
+                             required=False)
         for refused in ("close box", "alt+F4") if self.window_manager else ():
             with self.step(f"{refused} changes nothing"):
-                self.request_close(setup, refused)
-                self.still_shown(SETUP, REFUSAL_S)
+                self.request_close(setup, refused, close_box)
+                self.still_shown(SETUP, REFUSAL_S, until=format_shown,
+                                 what=f'"{FORMAT}" shown', required=False)
         if move_by:
             with self.step(f"the window is dragged by its title bar by {move_by}"):
                 before = self.x.client_rect(setup)
@@ -80,13 +85,18 @@ class WholeRun(JestroCase):
             with self.step("the focus is on About: Enter opens the about box, Enter on its "
                            "default OK closes it"):
                 self.x.key("Return")
-                self.window(ABOUT, timeout_s=AT_ONCE_S)
+                self.wait_focused(self.window(ABOUT, timeout_s=AT_ONCE_S))
                 self.x.key("Return")
                 self.wait_until(lambda: not self.shown(ABOUT) and self.shown(SETUP), AT_ONCE_S,
                                 "the about box closed, the setup window shown")
+        self.after_the_format_dialog()
         with self.step("Close ends the process with exit code 0"):
             self.x.click_client(setup, *SETUP_BUTTON2)
             self.assertEqual(self.exit_code(AT_ONCE_S), 0)
+
+    def after_the_format_dialog(self):
+        """What a run checks once the format dialog has closed and the focus has been seen
+        where it returns, before Close."""
 
     def closing_message(self, place, close_how="close box"):
         """The format dialog closed once it accepts (by `close_how`), then the closing
