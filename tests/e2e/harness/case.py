@@ -38,6 +38,12 @@ class XTestCase(unittest.TestCase):
             with self.step("start openbox"):
                 self.x.spawn("openbox", ["openbox", "--config-file", str(HERE / "openbox-rc.xml")])
                 self.wait_until(self._window_manager_ready, 10, "openbox manages the screen")
+                # It announces itself before it takes windows, and a window mapped in
+                # between may go unseen: one of ours is mapped until it gets its frame.
+                probe = self.x.probe_window(PROBE_COLOUR, managed=True)
+                self.wait_until(lambda: probe.framed() or probe.remap(), 10,
+                                "openbox frames a new window")
+                probe.destroy()
         if self.compositor:
             with self.step(f"start {self.compositor}"):
                 compositor = self.x.spawn(self.compositor, [self.compositor])

@@ -22,6 +22,7 @@ KEY_DELAY_S = 0.03
 DOUBLE_CLICK_DELAY_S = 0.08
 # A compositor's fades last a few frames; two looks this far apart that agree mean it is done.
 SETTLE_POLL_S = 0.15
+REMAP_S = 0.2
 MODIFIERS = {"alt": "Alt_L", "ctrl": "Control_L", "shift": "Shift_L", "super": "Super_L"}
 
 
@@ -449,14 +450,15 @@ class XServer:
                 return now
             last = now
 
-    def probe_window(self, colour, size=8):
+    def probe_window(self, colour, size=8, managed=False):
         """A small window of one colour in the screen's bottom right corner, unknown to the
-        window manager; .destroy() ends it."""
+        window manager unless `managed`; .destroy() ends it, .framed() says whether a
+        window manager has put it in a frame of its own."""
         rect = Rect(self.size[0] - size, self.size[1] - size, size, size)
         window = self.root.create_window(rect.x, rect.y, size, size, 0, X.CopyFromParent,
                                          X.InputOutput, X.CopyFromParent,
                                          background_pixel=int(colour.lstrip("#"), 16),
-                                         override_redirect=True)
+                                         override_redirect=not managed)
         window.map()
         self.conn.sync()
         return _Probe(self.conn, window, rect)
@@ -483,6 +485,17 @@ class _Probe:
     def destroy(self):
         self.window.destroy()
         self.conn.sync()
+
+    def framed(self):
+        return self.window.query_tree().parent.id != self.conn.screen().root.id
+
+    def remap(self):
+        """Maps it anew, for a window manager that missed its first mapping; False."""
+        self.window.unmap()
+        self.window.map()
+        self.conn.sync()
+        time.sleep(REMAP_S)
+        return False
 
 
 def _signed(value):
