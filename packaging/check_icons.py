@@ -8,10 +8,10 @@ colours (nothing blended), show the picture unchanged at its own size, and be a 
 nearest-neighbour enlargement or reduction at every other size.
 """
 import re
-import struct
 import sys
-import zlib
 from pathlib import Path
+
+from PIL import Image
 
 
 def read_xpm(path):
@@ -26,60 +26,14 @@ def read_xpm(path):
     return [[colors[row[x * cpp:(x + 1) * cpp]] for x in range(width)] for row in rows]
 
 
-def unfilter(kind, row, prior, bpp):
-    out = bytearray(row)
-    for i in range(len(out)):
-        left = out[i - bpp] if i >= bpp else 0
-        up = prior[i]
-        upleft = prior[i - bpp] if i >= bpp else 0
-        if kind == 1:
-            out[i] = (out[i] + left) & 0xFF
-        elif kind == 2:
-            out[i] = (out[i] + up) & 0xFF
-        elif kind == 3:
-            out[i] = (out[i] + (left + up) // 2) & 0xFF
-        elif kind == 4:
-            p = left + up - upleft
-            pa, pb, pc = abs(p - left), abs(p - up), abs(p - upleft)
-            out[i] = (out[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else upleft)) & 0xFF
-    return out
-
-
 def read_png(path):
-    """8-bit palette, RGB or RGBA PNGs without interlace: what an icon tool writes."""
-    data = Path(path).read_bytes()
-    if data[:8] != b"\x89PNG\r\n\x1a\n":
-        raise ValueError("not a PNG")
-    chunks, pos = {}, 8
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if zlib.crc32(kind + body) != struct.unpack(">I", data[pos + 8 + length:pos + 12 + length])[0]:
-            raise ValueError(f"bad CRC in {kind.decode()}")
-        chunks[kind] = chunks.get(kind, b"") + body
-        pos += 12 + length
-    width, height, depth, ctype, _, _, interlace = struct.unpack(">IIBBBBB", chunks[b"IHDR"])
-    bpp = {3: 1, 2: 3, 6: 4}.get(ctype)
-    if depth != 8 or bpp is None or interlace:
-        raise ValueError(f"unsupported PNG layout (depth {depth}, type {ctype})")
-    raw = zlib.decompress(chunks[b"IDAT"])
-    stride = width * bpp
-    palette = chunks.get(b"PLTE", b"")
-    alpha = chunks.get(b"tRNS", b"")
-    pixels, prior = [], bytes(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        prior = unfilter(raw[start], raw[start + 1:start + 1 + stride], prior, bpp)
-        row = []
-        for x in range(width):
-            if ctype == 3:
-                i = prior[x]
-                row.append(tuple(palette[3 * i:3 * i + 3]) + (alpha[i] if i < len(alpha) else 255,))
-            else:
-                px = tuple(prior[x * bpp:(x + 1) * bpp])
-                row.append(px if bpp == 4 else px + (255,))
-        pixels.append(row)
-    return pixels
+    """The PNG's pixels as rows of (r, g, b, a)."""
+    with Image.open(path) as image:
+        if image.format != "PNG":
+            raise ValueError("not a PNG")
+        rgba = image.convert("RGBA")
+    pixels = list(rgba.getdata())
+    return [pixels[y * rgba.width:(y + 1) * rgba.width] for y in range(rgba.height)]
 
 
 def covering(i, target, source):
@@ -114,7 +68,7 @@ def main(hicolor, name, xpm, *sizes):
         try:
             icon = read_png(path)
             found = list(problems(icon, picture)) if len(icon) == size else [f"is {len(icon)} high"]
-        except (OSError, ValueError, KeyError, zlib.error) as error:
+        except (OSError, ValueError, KeyError) as error:
             found = [getattr(error, "strerror", None) or str(error)]
         for problem in found:
             print(f"check_icons: {path}: {problem}", file=sys.stderr)

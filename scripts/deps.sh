@@ -22,7 +22,7 @@ packages=(
   xfwm4 kwin-x11 metacity icewm dbus-daemon wmctrl
   # the screen cover on Wayland compositors, nested in the X server
   weston mutter kwin-wayland dbus
-  libx11-dev python3
+  libx11-dev python3 python3-xlib python3-pil python3-pefile
   # harmlessness audit
   strace
   # packages and desktop integration checks

@@ -82,36 +82,25 @@ void ExpectFirstSlide(const FirstSlide& at) {
 
 }  // namespace
 
+// Places, sizes and captions are tests/layout_test.cpp's.
 TEST_F(AboutBoxTest, IsLaidOutAsDesigned) {
-  EXPECT_EQ(AboutBox->Caption(), "About");
   EXPECT_EQ(AboutBox->BorderStyle(), bsDialog);
-  EXPECT_EQ(AboutBox->ClientWidth(), 298);
-  EXPECT_EQ(AboutBox->ClientHeight(), 213);
-  EXPECT_EQ(AboutBox->Position(), poScreenCenter);
   EXPECT_EQ(AboutBox->Color(), clBtnFace);
   EXPECT_EQ(AboutBox->Font(), TFont{});  // the classic dialog font
 
   const TPanel& panel = *AboutBox->Panel1;
-  EXPECT_EQ(panel.Parent(), AboutBox);
-  EXPECT_EQ(panel.BoundsRect(), (TRect{8, 8, 281, 161}));
-  EXPECT_EQ(panel.Caption(), "");
   EXPECT_EQ(panel.BevelInner(), bvRaised);
   EXPECT_EQ(panel.BevelOuter(), bvLowered);
   EXPECT_EQ(panel.BevelWidth(), 1);
   EXPECT_EQ(panel.TabOrder(), 0);
 
   const TImage& icon = *AboutBox->ProgramIcon;
-  EXPECT_EQ(icon.Parent(), &panel);
-  EXPECT_EQ(icon.BoundsRect(), (TRect{8, 8, 65, 65}));
   EXPECT_EQ(icon.Picture().Width(), 24);
   EXPECT_EQ(icon.Picture().Height(), 22);
   EXPECT_TRUE(icon.Stretch());
 
   struct Line {
     const TLabel* label;
-    int left, top;
-    int width, height;  // 0: sized to its text
-    const char* text;   // null: the author's own
     const char* font;
     int pixels;
     TFontStyles style;
@@ -122,38 +111,20 @@ TEST_F(AboutBoxTest, IsLaidOutAsDesigned) {
   const char* const sans = "MS Sans Serif";
   const char* const serif = "Times New Roman";
   const std::vector<Line> lines = {
-      {AboutBox->ProductName, 80, 16, 0, 0, "Drollix", serif, 15, fsBoldItalic, clBlue, false},
-      {AboutBox->Version, 80, 40, 0, 0, "Version 1.02", sans, 11, regular, clWindowText, false},
-      {AboutBox->Copyright, 80, 64, 0, 0, nullptr, sans, 11, regular, clWindowText, false},
-      {AboutBox->Comments, 8, 80, 0, 0, "Created by :", sans, 11, regular, clWindowText, false},
-      {AboutBox->Label1, 32, 104, 0, 0, nullptr, sans, 11, regular, clWindowText, false},
-      {AboutBox->Label2, 32, 120, 0, 0, nullptr, sans, 11, regular, clWindowText, false},
-      {AboutBox->Label3, 32, 136, 0, 0, nullptr, sans, 11, regular, clWindowText, false},
-      {AboutBox->Label4, 280, 88, 239, 22, "This program is dedicated to:", serif, 19, regular,
-       clLime, true},
-      {AboutBox->Label5, 280, 104, 174, 28, "Reti Velna (Ule)", serif, 24, fsBoldItalic, clRed,
-       true},
-      {AboutBox->Label6, 280, 136, 103, 22, "I love you", serif, 19, fsBoldItalic, clBlue, true},
+      {AboutBox->ProductName, serif, 15, fsBoldItalic, clBlue, false},
+      {AboutBox->Version, sans, 11, regular, clWindowText, false},
+      {AboutBox->Copyright, sans, 11, regular, clWindowText, false},
+      {AboutBox->Comments, sans, 11, regular, clWindowText, false},
+      {AboutBox->Label1, sans, 11, regular, clWindowText, false},
+      {AboutBox->Label2, sans, 11, regular, clWindowText, false},
+      {AboutBox->Label3, sans, 11, regular, clWindowText, false},
+      {AboutBox->Label4, serif, 19, regular, clLime, true},
+      {AboutBox->Label5, serif, 24, fsBoldItalic, clRed, true},
+      {AboutBox->Label6, serif, 19, fsBoldItalic, clBlue, true},
   };
   for (const Line& line : lines) {
     const TLabel& label = *line.label;
     SCOPED_TRACE(label.Name());
-    EXPECT_EQ(label.Parent(), &panel);
-    EXPECT_EQ(label.Left(), line.left);
-    EXPECT_EQ(label.Top(), line.top);
-    if (line.width == 0) {
-      EXPECT_TRUE(label.AutoSize());
-      EXPECT_GT(label.Width(), 0);
-      EXPECT_GT(label.Height(), 0);
-    } else {
-      EXPECT_FALSE(label.AutoSize());
-      EXPECT_EQ(label.Width(), line.width);
-      EXPECT_EQ(label.Height(), line.height);
-    }
-    if (line.text) {
-      EXPECT_EQ(label.Caption(), line.text);
-    }
-    EXPECT_FALSE(label.Caption().empty());
     EXPECT_EQ(label.Font().Name(), line.font);
     EXPECT_EQ(label.Font().Height(), -line.pixels);
     EXPECT_EQ(label.Font().Style(), line.style);
@@ -171,9 +142,6 @@ TEST_F(AboutBoxTest, IsLaidOutAsDesigned) {
   EXPECT_TRUE(std::regex_match(AboutBox->Label3->Caption(), std::regex("http://[^ ]+")));
 
   const TButton& ok = *AboutBox->OKButton;
-  EXPECT_EQ(ok.Parent(), AboutBox);
-  EXPECT_EQ(ok.BoundsRect(), (TRect{111, 180, 75, 25}));
-  EXPECT_EQ(ok.Caption(), "OK");
   EXPECT_TRUE(ok.Default());
   EXPECT_EQ(ok.ModalResult(), mrOk);
   EXPECT_EQ(ok.TabOrder(), 1);
@@ -189,9 +157,9 @@ TEST_F(AboutBoxTest, OpensCentredOnOkAndLaterWhereItWasLeft) {
   OpenAt(1000);
   At(1001, [] {
     ASSERT_EQ(Application->ModalForm(), AboutBox);
-    const int outer_width = 298 + 2 * person::HeadlessPlatform::kFrameBorder;
-    const int outer_height =
-        213 + 2 * person::HeadlessPlatform::kFrameBorder + person::HeadlessPlatform::kCaptionHeight;
+    const int outer_width = AboutBox->ClientWidth() + 2 * person::HeadlessPlatform::kFrameBorder;
+    const int outer_height = AboutBox->ClientHeight() + 2 * person::HeadlessPlatform::kFrameBorder +
+                             person::HeadlessPlatform::kCaptionHeight;
     EXPECT_EQ(AboutBox->Left(), (person::HeadlessPlatform::kScreen.Width - outer_width) / 2);
     EXPECT_EQ(AboutBox->Top(), (person::HeadlessPlatform::kScreen.Height - outer_height) / 2);
     EXPECT_EQ(AboutBox->ActiveControl(), AboutBox->OKButton);

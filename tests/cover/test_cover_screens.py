@@ -10,7 +10,7 @@ import unittest
 from covered import SETTLED_S, CoveredRun
 from harness.jestro import SETUP, SETUP_CLIENT_SIZE
 from harness.x11 import Rect
-from test_cover_x11 import ClickLog
+from harness.cover import ClickLog  # noqa: E402
 
 SMALL = (1024, 768)
 LARGE = (2560, 1024)  # Xvfb's screen can grow up to the size it started with

@@ -10,7 +10,7 @@ import unittest
 
 from covered import SETTLED_S, CoveredRun
 from harness.x11 import Rect
-from test_cover_x11 import ClickLog
+from harness.cover import ClickLog  # noqa: E402
 
 # Clear of the format dialog (73,25, 334x327) and of the setup window that returns (centred).
 FREE_POINT = (560, 200)

@@ -30,7 +30,7 @@ from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: 
 from harness.x11 import Rect  # noqa: E402
 
 from probe import PixelProbe  # noqa: E402
-from screen import differing_pixels  # noqa: E402
+from harness.pixels import differing_pixels  # noqa: E402
 
 SKIPPED = 77
 FACE = "#c0c0c0"  # the program's windows, frames drawn by the toolkit included
@@ -53,7 +53,7 @@ class NestedCompositor(XTestCase):
     # the frame and its shadow reach around the client.
     frame_outside = (0, 0)
     tools = ()
-    fuzz = None  # how far a colour may stray under the cover, as ImageMagick's -fuzz
+    fuzz = 0  # how far a channel may stray under the cover
 
     @property
     def desktop(self):
@@ -246,7 +246,7 @@ class WholeRun:
 
         with self.step("the output outside the dialog still shows the desktop as before"):
             self.assertEqual(differing_pixels(before, self.shot("covered"),
-                                              unchanged_outside(box), fuzz=self.fuzz), 0)
+                                              unchanged_outside(box), tolerance=self.fuzz), 0)
 
         with self.step("clicks on the cover and the close box leave the dialog in place"):
             on_beneath = self.clear_of(self.points_inside(beneath), self.frame_mask(box))
@@ -319,7 +319,7 @@ class WholeRun:
             self.x.key("Return")
             unchanged = [(0, 0, self.output.width, self.panel_height), self.rest_corner]
             self.wait_until(lambda: differing_pixels(closing_message, self.shot("about closed"),
-                                                     unchanged, fuzz=self.fuzz) == 0,
+                                                     unchanged, tolerance=self.fuzz) == 0,
                             AT_ONCE_S, "the about box is gone, the setup window as it was")
 
         with self.step("clicks reach the window beneath again"):
@@ -358,7 +358,7 @@ class Mutter(Bradient, WholeRun, NestedCompositor):
     output = Rect(0, 0, 800, 600)
     beneath_size = (500, 400)  # it opens at the top left, where the dialog opens too
     tools = ("mutter", "dbus-daemon")
-    fuzz = "1%"  # its output moves a channel by one step now and then
+    fuzz = 1  # its output moves a channel by one step now and then
 
     def start_compositor(self):
         self.start_session_bus()

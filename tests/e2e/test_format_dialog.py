@@ -1,26 +1,32 @@
 """The format dialog of the real program, from outside, through a whole run in each
 setting: its title from the moment it is mapped, its place and size, that it stays on top,
 the machine's real capacity, the bar's progress, the refused Cancel and closes, and Close
-once the run is over."""
+once the run is over; and the screen cover (harness/cover.py) before and after. Under the
+window manager the same run also moves the setup window during the countdown and ends in
+the about box."""
 
 import os
-import re
 import time
 import unittest
 
-from harness.jestro import FORMAT, FORMAT_BUTTON2
+from harness.about_box import AboutBoxRun
+from harness.cover import CoverChecks
+from harness.jestro import FORMAT, FORMAT_BUTTON2, FORMAT_FORM
 from harness.program import Program, throwaway_env
-from harness.whole_run import WATCH_S, WholeRun
+from harness.whole_run import WholeRun
 from harness.x11 import Rect
 from harness.xclient import TitleWatch, clipboard_text
 
-CLIENT_SIZE = (334, 327)
-PLACE = (73, 25)  # where the program puts its window (the frame, under a manager)
-PROGRESS_BAR = Rect(8, 296, 313, 25)
-CAPACITY_BOX = (8 + 100, 24 + 10)  # inside the text of the capacity combo box
-# The options below the capacity box, left of the buttons, above the status: nothing in
-# there changes after the first tick locks them.
-OPTIONS = Rect(0, 50, 245, 225)
+CLIENT_SIZE = FORMAT_FORM.size
+PLACE = FORMAT_FORM.place  # where the program puts its window (the frame, under a manager)
+PROGRESS_BAR = FORMAT_FORM["PBFormat"].rect
+_capacity = FORMAT_FORM["CBSize"].rect
+CAPACITY_BOX = (_capacity.x + _capacity.width // 2, _capacity.y + _capacity.height // 2)
+# The options below the capacity box, left of the buttons, above the status, with their
+# captions and a few pixels' margin: nothing in there changes after the first tick locks them.
+_types, _buttons, _status = (FORMAT_FORM[name].rect for name in ("RadioGroup1", "Button1",
+                                                                  "LblStatus"))
+OPTIONS = Rect(0, _types.y - 6, _buttons.x - 3, _status.y - 5 - (_types.y - 6))
 NAVY = "#000080"
 # The bar drops back to 0 on the 21st 2000 ms tick, 42 s after the show.
 RUN_ENDS_S = (38.0, 60.0)
@@ -40,12 +46,17 @@ class FormatDialogScenario:
     """The whole run with the format dialog looked at closely; the settings are the
     subclasses'."""
 
+    move_by = None  # the setup window dragged by this during the countdown
+    ends_in_the_about_box = False
+
     def test_format_dialog_through_a_whole_run(self):
+        self.cover_desktop()
         watch = TitleWatch(self.x.display).start()
         self.addCleanup(watch.stop)
-        place = self.countdown("click")
+        place = self.countdown("click", move_by=self.move_by)
         dialog = self.window(FORMAT)
         self.check_title_from_the_mapping(watch, dialog)
+        self.check_the_cover(dialog)
         self.check_place_and_size(dialog)
         self.check_stays_on_top(dialog)
         samples = self.watch_the_bar_and_refuse_cancel(dialog)
@@ -53,7 +64,15 @@ class FormatDialogScenario:
         self.check_capacity(dialog)
         with self.step("the title never changed while the dialog was shown"):
             self.assertEqual(watch.shown_titles(dialog), [FORMAT])
-        self.finish(place, close_how=FORMAT_BUTTON2)
+        if self.ends_in_the_about_box:
+            setup = self.closing_message(place, close_how=FORMAT_BUTTON2)
+            self.after_the_format_dialog()
+            self.about_and_the_smiley_open_it_the_dedication_slides_in_ok_resets_it(setup)
+        else:
+            self.finish(place, close_how=FORMAT_BUTTON2)
+
+    def after_the_format_dialog(self):
+        self.check_the_cover_gone()
 
     def check_title_from_the_mapping(self, watch, dialog):
         with self.step(f'titled exactly "{FORMAT}" from the moment it is mapped'):
@@ -69,15 +88,12 @@ class FormatDialogScenario:
             self.log(f"client {client}, frame {outer}")
             self.assertEqual((client.width, client.height), CLIENT_SIZE)
             self.assertEqual((outer.x, outer.y), PLACE)
-            hints = self.x.run("xprop", "-id", str(dialog), "WM_NORMAL_HINTS").stdout
-            asked = re.search(r"specified location: (-?\d+), (-?\d+)", hints)
-            self.assertIsNotNone(asked, hints)
-            self.assertEqual(tuple(map(int, asked.groups())), PLACE, hints)
+            hints = self.x.frame_hints(dialog)
+            self.assertEqual(hints["position"], PLACE, hints)
 
     def check_stays_on_top(self, dialog):
         with self.step("asks to stay above other windows"):
-            state = self.x.run("xprop", "-id", str(dialog), "_NET_WM_STATE").stdout
-            self.assertIn("_NET_WM_STATE_ABOVE", state)
+            self.assertIn("_NET_WM_STATE_ABOVE", self.x.net_wm_state(dialog))
         if not self.window_manager:
             return  # without a manager nothing keeps any window above another
         with self.step("a window raised and focused later stays below it"):
@@ -96,9 +112,8 @@ class FormatDialogScenario:
                                      "a visible xmessage")[0]
             self.x.run("xdotool", "windowactivate", "--sync", str(window))
             self.x.run("xdotool", "windowraise", str(window))
-            stacking = self.x.run("xprop", "-root", "_NET_CLIENT_LIST_STACKING").stdout
-            order = [int(item, 16) for item in re.findall(r"0x[0-9a-f]+", stacking)]
-            self.assertLess(order.index(window), order.index(dialog), stacking)
+            order = self.x.stacking()
+            self.assertLess(order.index(window), order.index(dialog), order)
             after = self.colours_shown(dialog, "after another window", OPTIONS)
             self.assertEqual(after, before)
             other.stop()
@@ -119,8 +134,10 @@ class FormatDialogScenario:
                 if samples[-1][1] and elapsed < SURELY_RUNNING_S:
                     how = refusals[len(samples) % len(refusals)]
                     self.request_close(dialog, FORMAT_BUTTON2 if how == "Cancel" else how)
-                    self.still_shown(FORMAT, WATCH_S)
-                time.sleep(max(0.0, SAMPLE_EVERY_S - WATCH_S))
+                    # Watched until the next sample: a close given in late still shows.
+                    self.still_shown(FORMAT, SAMPLE_EVERY_S)
+                else:
+                    time.sleep(SAMPLE_EVERY_S)
 
     def check_the_bar(self, samples):
         with self.step("the bar advanced step by step to full, then the run ended in time"):
@@ -130,7 +147,10 @@ class FormatDialogScenario:
             self.assertEqual(counts, sorted(counts), "the bar went back during the run")
             steps = sorted(set(counts) - {0})
             self.assertGreaterEqual(len(steps), 10, f"too few distinct positions: {steps}")
-            self.assertGreaterEqual(steps[-1], 15 * steps[0], "the bar never got near full")
+            # Full, the blocks fill some three quarters of the bar (its frame and the gaps
+            # between blocks stay grey).
+            area = PROGRESS_BAR.width * PROGRESS_BAR.height
+            self.assertGreaterEqual(steps[-1], area * 2 // 3, "the bar never got near full")
             ended = samples[-1][0]
             self.log(f"the bar was back at 0 after {ended:.1f} s")
             self.assertGreaterEqual(ended, RUN_ENDS_S[0])
@@ -140,23 +160,33 @@ class FormatDialogScenario:
         # unlocked) box and copy, which types nothing into it.
         with self.step("the capacity box shows the system volume's size"):
             self.x.click_client(dialog, *CAPACITY_BOX)
-            self.x.key("ctrl+a", "ctrl+c")
-            shown = self.wait_until(lambda: clipboard_text(self.x.display), 5,
-                                    "the capacity text on the clipboard")
+            self.wait_focused(dialog)
+
+            def copied():
+                self.x.key("ctrl+a", "ctrl+c")
+                return clipboard_text(self.x.display)
+
+            shown = self.wait_until(copied, 5, "the capacity text on the clipboard")
             self.assertEqual(shown, capacity_text())
 
 
-class FormatDialogBare(FormatDialogScenario, WholeRun):
+class FormatDialogBare(FormatDialogScenario, CoverChecks, WholeRun):
     window_manager = False
 
 
-class FormatDialogOpenbox(FormatDialogScenario, WholeRun):
+class FormatDialogOpenbox(FormatDialogScenario, CoverChecks, AboutBoxRun):
     window_manager = True
+    move_by = (-150, 120)
+    ends_in_the_about_box = True
 
 
-class FormatDialogComposited(FormatDialogScenario, WholeRun):
+class FormatDialogComposited(FormatDialogScenario, CoverChecks, WholeRun):
+    """A wide screen split into two monitors: the cover spans both."""
+
     window_manager = True
     compositor = "picom"
+    monitors = 2
+    screen_size = (2048, 768)
 
 
 if __name__ == "__main__":

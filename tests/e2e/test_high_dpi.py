@@ -7,22 +7,22 @@ the same rows at twice the size (nothing clipped, nothing wrapped differently). 
 keeps its timing, and the dedication still stops where the 96-dpi layout puts it."""
 
 import os
-import subprocess
 import time
 from dataclasses import dataclass
 from pathlib import Path
 
 from harness.case import POLL_S
-from harness.jestro import (ABOUT, FORMAT, FORMAT_BUTTON2, RED, SETUP, SETUP_BUTTON1,
-                            SETUP_BUTTON2, SETUP_IMAGE1, JestroCase)
+from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM,
+                            RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1, JestroCase)
 from harness.program import Program, throwaway_env
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S
-from harness.x11 import TOOL_TIMEOUT_S, Rect, XServer
+from harness.x11 import Rect, XServer
 
 SCALE = 2
 SCALED_SCREEN = (2048, 1536)
-CLIENT_SIZES = {SETUP: (730, 186), FORMAT: (668, 654), ABOUT: (596, 426)}
-FORMAT_PLACE = (73, 25)  # designed, not centred
+CLIENT_SIZES = {title: (form.size[0] * SCALE, form.size[1] * SCALE) for title, form in
+                ((SETUP, MAIN_FORM), (FORMAT, FORMAT_FORM), (ABOUT, ABOUT_FORM))}
+FORMAT_PLACE = FORMAT_FORM.place  # designed, not centred
 
 FACE = bytes.fromhex("c0c0c0")
 HELP_GLYPH = "#008080"
@@ -34,40 +34,88 @@ LIME = "#00ff00"
 TEXT_SLACK = 3
 CUT_SLACK = 1
 
+
+def top_rows(rect, rows):
+    return Rect(rect.x, rect.y, rect.width, rows)
+
+
+def bottom_rows(rect, rows):
+    return Rect(rect.x, rect.y + rect.height - rows, rect.width, rows)
+
+
+def inset(rect, left, top, right, bottom):
+    return Rect(rect.x + left, rect.y + top, rect.width - left - right,
+                rect.height - top - bottom)
+
+
+def span(first, last):
+    """From `first`'s top left to `last`'s bottom right."""
+    return Rect(first.x, first.y, last.x + last.width - first.x, last.y + last.height - first.y)
+
+
+def _main(name):
+    return MAIN_FORM[name].rect
+
+
+def _format(name):
+    return FORMAT_FORM[name].rect
+
+
+def _about(name):
+    return ABOUT_FORM[name].rect
+
+
+
 # Bevels, frames and focus dots, in layout pixels: drawn at layout size, then enlarged.
 SETUP_BEVELS = {
-    "first button's top, focus dots": Rect(272, 16, 75, 6),
-    "first button's bottom": Rect(272, 36, 75, 5),
-    "second button's top": Rect(272, 56, 75, 6),
+    "first button's top, focus dots": top_rows(_main("Button1"), 6),
+    "first button's bottom": bottom_rows(_main("Button1"), 5),
+    "second button's top": top_rows(_main("Button2"), 6),
 }
+_combo = _format("CBSize")
 FORMAT_BEVELS = {
-    "combo box's top": Rect(8, 24, 233, 3),
-    "combo box's arrow button": Rect(222, 24, 19, 21),
-    "buttons' tops": Rect(248, 24, 75, 4),
-    "edit box": Rect(16, 176, 209, 21),
-    "first check box": Rect(16, 208, 14, 17),
-    "group box's bottom": Rect(8, 266, 233, 7),
-    "progress bar inside": Rect(9, 297, 311, 23),  # the sunken frame's corners split at 2x
+    "combo box's top": top_rows(_combo, 3),
+    "combo box's arrow button": Rect(_combo.x + _combo.width - 19, _combo.y, 19, _combo.height),
+    "buttons' tops": top_rows(_format("Button1"), 4),
+    "edit box": _format("Edit1"),
+    "first check box": Rect(_format("CB1").x, _format("CB1").y, 14, _format("CB1").height),
+    "group box's bottom": bottom_rows(_format("GroupBox1"), 7),
+    # The sunken frame's corners split at 2x.
+    "progress bar inside": inset(_format("PBFormat"), 1, 1, 1, 1),
 }
 ABOUT_BEVELS = {
-    "panel's top": Rect(8, 8, 281, 3),
-    "OK's top, focus dots": Rect(111, 180, 75, 5),
+    "panel's top": top_rows(_about("Panel1"), 3),
+    "OK's top, focus dots": top_rows(_about("OKButton"), 5),
 }
 
 # Regions holding text and nothing else that is drawn (no frame lines), in layout pixels.
-SETUP_TEXTS = Rect(16, 8, 241, 73)  # Label1 and Label2
-SETUP_CLOSING_TEXT = Rect(16, 48, 241, 33)  # Label2 under the smiley
+SETUP_TEXTS = span(_main("Label1"), _main("Label2"))
+SETUP_CLOSING_TEXT = _main("Label2")  # under the smiley
+
+
+def _above(label, below):
+    """From a label to the control below it, as wide as that control."""
+    return Rect(label.x, label.y, below.width, below.y - 1 - label.y)
+
+
+_group, _check = _format("GroupBox1"), _format("CB1")
 FORMAT_TEXTS = {
-    "Capacity": Rect(8, 8, 233, 15),
-    "format types": Rect(16, 70, 220, 64),
-    "check boxes": Rect(16, 208, 220, 60),
-    "status": Rect(8, 280, 313, 15),
+    "Capacity": _above(_format("Label1"), _combo),
+    # The items, below the caption and inside the frame.
+    "format types": inset(_format("RadioGroup1"), 8, 14, 5, 3),
+    "check boxes": Rect(_check.x, _check.y, _group.width - 13,
+                        _group.y + _group.height - 5 - _check.y),
+    "status": _above(_format("LblStatus"), _format("PBFormat")),
 }
-ABOUT_PICTURE = Rect(16, 16, 65, 65)
-ABOUT_OK = (111 + 37, 180 + 12)
+ABOUT_PICTURE = _about("ProgramIcon")
+ABOUT_OK = ABOUT_FORM["OKButton"].centre
+_panel, _product, _comments = _about("Panel1"), _about("ProductName"), _about("Comments")
+_panel_right, _panel_bottom = _panel.x + _panel.width, _panel.y + _panel.height
 ABOUT_TEXTS = {
-    "product, version, copyright": Rect(88, 22, 195, 64),
-    "author lines": Rect(16, 88, 270, 76),
+    "product, version, copyright": Rect(_product.x, _product.y - 2, _panel_right - 6 - _product.x,
+                                        _comments.y - _product.y),
+    "author lines": Rect(_comments.x, _comments.y, _panel_right - 3 - _comments.x,
+                         _panel_bottom - 5 - _comments.y),
 }
 # The first line of the dedication stops at 15 in the panel, whatever the density.
 DEDICATION_STOPS_S = 26.5 + 10  # 265 steps of 100 ms, and slack
@@ -171,18 +219,17 @@ class Twin:
 
     def click(self, title, x, y, times=1):
         client = self.client(title)
-        self.x.move_pointer(client.x + x * self.scale, client.y + y * self.scale)
-        self.x.run("xdotool", "click", "--repeat", str(times), "--delay", "120", "1")
+        self.x.click(client.x + x * self.scale, client.y + y * self.scale, times=times,
+                     delay_s=0.12)
         return time.monotonic()
 
     def shot(self, title, label):
         """The window's client area, kept as <label>-<twin>.png among the artifacts."""
         c = self.client(title)
         path = self.case.artifacts / f"{label}-{self.name}.png"
-        self.x.run("import", "-window", "root", "-crop", f"{c.width}x{c.height}+{c.x}+{c.y}",
-                   "+repage", str(path))
-        rgb = subprocess.run(["convert", str(path), "-depth", "8", "rgb:-"], check=True,
-                             capture_output=True, timeout=TOOL_TIMEOUT_S).stdout
+        image = self.x.grab(c)
+        image.save(path)
+        rgb = image.tobytes()
         self.case.assertEqual(len(rgb), c.width * c.height * 3, path)
         return Shot(path, self.scale, c.width, c.height, rgb)
 
@@ -343,5 +390,4 @@ class XftDpi(DoubledWindows, JestroCase):
     set on the root window as xrdb -merge would."""
 
     def scale_the_server(self):
-        self.x.run("xprop", "-root", "-f", "RESOURCE_MANAGER", "8s", "-set", "RESOURCE_MANAGER",
-                   f"Xft.dpi:\t{96 * SCALE}\n")
+        self.x.set_text_property(self.x.root.id, "RESOURCE_MANAGER", f"Xft.dpi:\t{96 * SCALE}\n")

@@ -6,7 +6,7 @@ import subprocess
 import unittest
 
 from harness.case import ARTIFACTS
-from harness.jestro import (FORMAT_BUTTON2, RED, SETUP, SETUP_BUTTON2, SETUP_CLIENT_SIZE,
+from harness.jestro import (RED, SETUP, SETUP_BUTTON2, SETUP_CLIENT_SIZE,
                             JestroCase)
 from harness.program import throwaway_env
 from harness.whole_run import AT_ONCE_S, WATCH_S, WholeRun
@@ -17,7 +17,7 @@ class OfferBare(JestroCase):
     """The offer state on a bare X server: no window manager to centre or close anything."""
 
     def test_starts_with_one_centred_setup_window(self):
-        with self.step('one visible window, "Setup", with a 365x93 client'):
+        with self.step(f'one visible window, "Setup", with a {SETUP_CLIENT_SIZE} client'):
             self.jestro()
             setup = self.window(SETUP)
             self.assertEqual(self.x.visible_titles(), [SETUP])
@@ -62,9 +62,9 @@ class OfferOpenbox(OfferBare):
         self.assertTrue(hints["functions"] & close_function, hints)
         self.assertFalse(hints["functions"] & (1 | minimize_function | maximize_function), hints)
         self.assertFalse(hints["decorations"] & (1 | minimize_box | maximize_box), hints)
-        self.assertEqual(hints["min_size"], (365, 93), hints)
-        self.assertEqual(hints["max_size"], (365, 93), hints)
-        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", self.x.run("xprop", "-id", str(self.window(SETUP)), "_NET_WM_ALLOWED_ACTIONS").stdout)
+        self.assertEqual(hints["min_size"], SETUP_CLIENT_SIZE, hints)
+        self.assertEqual(hints["max_size"], SETUP_CLIENT_SIZE, hints)
+        self.assertNotIn("_NET_WM_ACTION_MAXIMIZE_HORZ", self.x.allowed_actions(self.window(SETUP)))
 
     def test_escape_changes_nothing(self):
         self.jestro()
@@ -87,35 +87,22 @@ class OfferComposited(OfferBare):
 
 
 class CountdownAndRun(WholeRun):
-    """From Install to the end, under a window manager."""
+    """Install by key; the whole run under a window manager is the harmlessness audit's
+    (tests/e2e/audit), the one with a moved window the format dialog's."""
 
     def test_install_by_enter_and_alt_i_starts_the_countdown(self):
         for how in ("Return", "alt+i"):
             self.countdown(how)
             self.program.stop()
 
-    def test_whole_run_returns_to_the_same_place_and_close_ends_it(self):
-        self.finish(self.countdown("click"))
-
-    def test_setup_moved_during_the_countdown_returns_where_it_was_moved(self):
-        self.finish(self.countdown("click", move_by=(-150, 120)), close_how=FORMAT_BUTTON2)
-
 
 class CountdownAndRunComposited(WholeRun):
     """A compositor changes how windows reach the screen, not what the run does."""
 
     compositor = "xcompmgr"
-    test_whole_run_returns_to_the_same_place_and_close_ends_it = (
-        CountdownAndRun.test_whole_run_returns_to_the_same_place_and_close_ends_it)
 
-
-class CountdownAndRunBare(WholeRun):
-    """No window manager: the program places, shows and hides its windows by itself."""
-
-    window_manager = False
-
-    def test_whole_run_by_the_buttons_alone(self):
-        self.finish(self.countdown("click"), close_how=FORMAT_BUTTON2)
+    def test_whole_run_returns_to_the_same_place_and_close_ends_it(self):
+        self.finish(self.countdown("click"))
 
 
 class NoDisplay(unittest.TestCase):

@@ -17,16 +17,18 @@ add_test(NAME wine.build COMMAND ${wine_run} build ${wine_build})
 set_tests_properties(wine.build PROPERTIES FIXTURES_SETUP wine_build RUN_SERIAL TRUE TIMEOUT 900
   LABELS wine)
 
-add_test(NAME wine.program_file COMMAND python3 ${wine_dir}/check_exe.py
+add_test(NAME wine.program_file COMMAND /usr/bin/python3 ${wine_dir}/check_exe.py
   ${wine_build}/jestro/app/win32/Jestro.exe ${PROJECT_SOURCE_DIR}/res/heart.xpm
   ${PROJECT_VERSION})
 add_test(NAME wine.backend COMMAND ${wine_run} session wine ${wine_build}/backend_test.exe)
 add_test(NAME wine.contract COMMAND ${wine_run} session wine ${wine_build}/contract_win32.exe
   --gtest_brief=1)
-add_test(NAME wine.prank COMMAND ${wine_run} session bash ${wine_dir}/prank_test.sh
+add_test(NAME wine.prank COMMAND ${wine_run} session /usr/bin/python3 -B ${wine_dir}/prank_test.py
   ${wine_build}/jestro/app/win32/Jestro.exe ${CMAKE_BINARY_DIR}/wine-shots)
 set_tests_properties(wine.program_file wine.backend wine.contract wine.prank PROPERTIES
   FIXTURES_REQUIRED wine_build TIMEOUT 300 LABELS wine)
+# Where the controls stand: the forms' description the build writes.
+set_tests_properties(wine.prank PROPERTIES ENVIRONMENT JESTRO_LAYOUT=${JESTRO_LAYOUT_JSON})
 # Alone too: the whole timeline under Wine, beside every end-to-end test, runs late.
 set_tests_properties(wine.prank PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
 

@@ -10,7 +10,7 @@ import unittest
 from pathlib import Path
 
 from .program import throwaway_env
-from .x11 import SCREEN_HEIGHT, SCREEN_WIDTH, XServer
+from .x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Rect, XServer
 
 HERE = Path(__file__).resolve().parent.parent
 ARTIFACTS = Path(os.environ.get("JESTRO_E2E_ARTIFACTS", "/tmp/jestro-e2e"))
@@ -25,6 +25,8 @@ WINDOW_MANAGERS = {
     "metacity": ["metacity"],
     "icewm": ["icewm"],
 }
+SETTLE_S = 5
+PROBE_COLOUR = "#ff00ff"
 
 
 class XTestCase(unittest.TestCase):
@@ -51,8 +53,16 @@ class XTestCase(unittest.TestCase):
         if self.compositor:
             with self.step(f"start {self.compositor}"):
                 compositor = self.x.spawn(self.compositor, [self.compositor])
-                time.sleep(0.5)
+                self.wait_until(lambda: compositor.poll() is not None or self.x.composited(),
+                                10, f"{self.compositor} takes the screen")
                 self.assertIsNone(compositor.poll(), f"{self.compositor} exited at once")
+                # The server leaves the root black; a compositor paints a root without a
+                # picture grey, some only once a window gives it damage to repaint.
+                probe = self.x.probe_window(PROBE_COLOUR)
+                self.wait_until(self._root_painted, 10, f"{self.compositor} paints the root")
+                probe.destroy()
+                self.wait_until(lambda: PROBE_COLOUR not in self._probe_colours(probe), 10,
+                                f"{self.compositor} paints a window's going")
 
     def window_manager_name(self):
         return "openbox" if self.window_manager is True else self.window_manager
@@ -74,10 +84,21 @@ class XTestCase(unittest.TestCase):
         self.wait_until(lambda: manager.poll() is not None or self._window_manager_ready(), 20,
                         f"{name} manages the screen")
         self.assertIsNone(manager.poll(), f"{name} exited; see {name}.log")
+        # It announces itself before it takes windows, and a window mapped in between may
+        # go unseen: one of ours is mapped until it gets its frame.
+        probe = self.x.probe_window(PROBE_COLOUR, managed=True)
+        self.wait_until(lambda: probe.framed() or probe.remap(), 10, f"{name} frames a new window")
+        probe.destroy()
 
     def _window_manager_ready(self):
-        out = self.x.run("xprop", "-root", "_NET_SUPPORTING_WM_CHECK", check=False).stdout
-        return "window id" in out
+        return self.x.window_manager_running()
+
+    def _root_painted(self):
+        return self.x.grab(Rect(0, 0, 4, 4)).getextrema() != ((0, 0), (0, 0), (0, 0))
+
+    def _probe_colours(self, probe):
+        whole = probe.rect.moved(-probe.rect.x, -probe.rect.y)
+        return set(XServer.colours(self.x.grab(probe.rect), whole))
 
     def log(self, message):
         print(f"[{time.monotonic() - self._t0:7.2f} s] {message}", flush=True)
@@ -102,6 +123,16 @@ class XTestCase(unittest.TestCase):
             return self.x.screenshot(path)
         except Exception as error:  # the X server may be the thing that failed
             return f"(none: {error})"
+
+    def settled_screenshot(self, label, timeout_s=SETTLE_S):
+        """A screenshot once the screen has stopped changing (a compositor fades windows
+        in and out over several frames). After `timeout_s` the last look is kept as it
+        is, for the comparison that follows to fail on."""
+        self._shots += 1
+        slug = re.sub(r"[^\w-]+", "_", label)
+        path = self.artifacts / f"{self._shots:02d}-{slug}.png"
+        self.x.settled(timeout_s=timeout_s).save(path)
+        return path
 
     def wait_until(self, predicate, timeout_s, what):
         """The first truthy value of predicate(), polled until `timeout_s` has passed."""

@@ -1,9 +1,11 @@
-"""Driving the program: its windows by title, its buttons by their place in the client
-area, close requests the ways a user makes them, and its exit."""
+"""Driving the program: its windows by title, its controls by their name in the forms'
+description, close requests the ways a user makes them, and its exit."""
 
 import os
+import re
 import time
 
+from . import layout
 from .case import POLL_S, XTestCase
 from .program import Program, throwaway_env
 from .x11 import Rect
@@ -11,13 +13,21 @@ from .x11 import Rect
 SETUP = "Setup"
 FORMAT = "Format - [C:]"
 ABOUT = "About"
-SETUP_CLIENT_SIZE = (365, 93)
-# Centres of the buttons, in client coordinates (their place on the form, plus half the size).
-SETUP_BUTTON1 = (272 + 37, 16 + 12)  # Install, later hidden under About
-SETUP_BUTTON2 = (272 + 37, 56 + 12)  # Cancel, later Close
-FORMAT_BUTTON2 = (248 + 37, 56 + 12)  # Cancel during the run, Close after it
-SETUP_IMAGE1 = Rect(112, 8, 33, 33)  # the smiley of the closing message
+# The forms as laid out; client coordinates of their controls come from here.
+MAIN_FORM = layout.form("FrmMain")
+FORMAT_FORM = layout.form("FrmFormat")
+ABOUT_FORM = layout.form("AboutBox")
+SETUP_CLIENT_SIZE = MAIN_FORM.size
+# Centres of the buttons, in client coordinates.
+SETUP_BUTTON1 = MAIN_FORM["Button1"].centre  # Install, later hidden under About
+SETUP_BUTTON2 = MAIN_FORM["Button2"].centre  # Cancel, later Close
+FORMAT_BUTTON2 = FORMAT_FORM["Button2"].centre  # Cancel during the run, Close after it
+SETUP_IMAGE1 = MAIN_FORM["Image1"].rect  # the smiley of the closing message
 RED, YELLOW = "#ff0000", "#ffff00"
+
+
+# One window hides as the next shows: the two may reach the server a moment apart.
+HANDOVER_S = 1
 
 
 class JestroCase(XTestCase):
@@ -56,38 +66,62 @@ class JestroCase(XTestCase):
 
     def colours_shown(self, window, label, part=None):
         """Pixel counts per colour of the window's client area (or `part` of it), from a
-        screenshot kept under `label`."""
+        picture of it kept under `label`."""
         client = self.x.client_rect(window)
         part = part or Rect(0, 0, client.width, client.height)
-        return self.x.colours(self.screenshot(label),
-                              Rect(client.x + part.x, client.y + part.y, part.width, part.height))
+        shown = self.x.grab(part.moved(client.x, client.y))
+        self._shots += 1
+        slug = re.sub(r"[^\w-]+", "_", label)
+        shown.save(self.artifacts / f"{self._shots:02d}-{slug}.png")
+        return self.x.colours(shown, Rect(0, 0, part.width, part.height))
 
-    def still_shown(self, title, duration_s):
-        """Fails as soon as, within `duration_s`, the program ends or `title` is hidden."""
+    def still_shown(self, title, duration_s, until=None, what=None, required=True):
+        """Fails as soon as, within `duration_s`, the program ends or `title` is hidden.
+        With `until`, the watch ends early once until() is true, and `title` may hide
+        only on the way there: it then has to be true within HANDOVER_S. Unless
+        `required` is false, until() has to come true within `duration_s`."""
         deadline = time.monotonic() + duration_s
         while time.monotonic() < deadline:
+            if until and until():
+                return
             if not self.program.running():
                 raise AssertionError(f"the program ended (exit code {self.program.exit_code()})")
             if not self.shown(title):
+                if until:
+                    self.wait_until(until, HANDOVER_S, f'"{title}" hidden: {what}')
+                    return
                 raise AssertionError(f'"{title}" is no longer shown')
             time.sleep(POLL_S)
+        if until and required:
+            raise AssertionError(f"not within {duration_s} s: {what}")
 
     # -- acting -------------------------------------------------------------------------
 
     def double_click_client(self, window, x, y):
         client = self.x.client_rect(window)
-        self.x.move_pointer(client.x + x, client.y + y)
-        self.x.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        self.x.double_click(client.x + x, client.y + y)
 
     def focus(self, window):
-        """Clicks the title bar, as a user does before a key press meant for that window."""
+        """Clicks the title bar, as a user does before a key press meant for that window
+        (unless it has the focus already)."""
+        if self.window_manager and self.x.focused() == window:
+            return
         client = self.x.client_rect(window)
         self.x.click(client.x + client.width // 3, client.y - 8)
+        self.wait_focused(window)
 
-    def request_close(self, window, how):
-        """A close request by the close box, Alt+F4, or a click at a client point."""
+    def wait_focused(self, window, timeout_s=2):
+        """Under a window manager, waits until it has given `window` the keyboard focus
+        (keys typed before that go elsewhere); without one the focus follows the pointer."""
+        if self.window_manager:
+            self.wait_until(lambda: self.x.focused() == window, timeout_s,
+                            f"window {window:#x} has the keyboard focus")
+
+    def request_close(self, window, how, close_box=None):
+        """A close request by the close box (at `close_box`, when it is known already),
+        Alt+F4, or a click at a client point."""
         if how == "close box":
-            self.x.click(*self.x.close_box(window))
+            self.x.click(*(close_box or self.x.close_box(window)))
         elif how == "alt+F4":
             self.focus(window)
             self.x.key("alt+F4")

@@ -3,8 +3,8 @@ countdown with its refused closes, the format dialog, the return of the setup wi
 
 import time
 
-from .jestro import (ABOUT, FORMAT, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1, YELLOW,
-                     JestroCase)
+from .jestro import (ABOUT, FORMAT, HANDOVER_S, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2,
+                     SETUP_IMAGE1, YELLOW, JestroCase)
 
 # The countdown is three 1000 ms ticks; end to end it only has to be about that.
 COUNTDOWN_S = (2.5, 6.0)
@@ -14,7 +14,10 @@ FORMAT_REFUSES_S = (40.0, 60.0)
 # "At once", generously: a sanitized build's start-up and exit count too.
 AT_ONCE_S = 3
 # How long a refused close is watched for a change.
-WATCH_S = 0.3
+WATCH_S = 1.5
+# During the three-second countdown each refusal is watched briefly; then the setup window
+# is watched on until the format dialog replaces it.
+REFUSAL_S = 0.3
 
 
 class WholeRun(JestroCase):
@@ -37,17 +40,22 @@ class WholeRun(JestroCase):
         with self.step(f"Install pressed ({how})"):
             self.jestro(**start)
             setup = self.window(SETUP)
+            # Found beforehand: the countdown leaves little time for the refusals.
+            close_box = self.x.close_box(setup) if self.window_manager else None
             pressed = self.press_install(setup, how)
         with self.step("the red warning shows"):
             self.wait_until(lambda: self.colours_shown(setup, "countdown").get(RED, 0) > 300, 2,
                             "hundreds of red pixels in the setup window")
+        format_shown = lambda: self.shown(FORMAT)  # the countdown may end meanwhile
         with self.step("Cancel is disabled: a click on it changes nothing"):
             self.x.click_client(setup, *SETUP_BUTTON2)
-            self.still_shown(SETUP, WATCH_S)
+            self.still_shown(SETUP, REFUSAL_S, until=format_shown, what=f'"{FORMAT}" shown',
+                             required=False)
         for refused in ("close box", "alt+F4") if self.window_manager else ():
             with self.step(f"{refused} changes nothing"):
-                self.request_close(setup, refused)
-                self.still_shown(SETUP, WATCH_S)
+                self.request_close(setup, refused, close_box)
+                self.still_shown(SETUP, REFUSAL_S, until=format_shown,
+                                 what=f'"{FORMAT}" shown', required=False)
         if move_by:
             with self.step(f"the window is dragged by its title bar by {move_by}"):
                 before = self.x.client_rect(setup)
@@ -57,9 +65,10 @@ class WholeRun(JestroCase):
                                 "the window follows the drag")
         place = self.x.client_rect(setup)
         with self.step(f'after {COUNTDOWN_S[0]}-{COUNTDOWN_S[1]} s, "Setup" is hidden and '
-                       f'"{FORMAT}" shown'):
-            self.wait_until(lambda: not self.shown(SETUP) and self.shown(FORMAT),
-                            COUNTDOWN_S[1] + 2, "the format dialog instead of the setup window")
+                       f'"{FORMAT}" shown; until then the refused closes changed nothing'):
+            self.still_shown(SETUP, COUNTDOWN_S[1] + 2, until=lambda: self.shown(FORMAT),
+                             what=f'"{FORMAT}" shown')
+            self.wait_until(lambda: not self.shown(SETUP), HANDOVER_S, '"Setup" hidden')
             self.format_shown = time.monotonic()
             elapsed = self.format_shown - pressed
             self.log(f"countdown took {elapsed:.2f} s")
@@ -76,13 +85,18 @@ class WholeRun(JestroCase):
             with self.step("the focus is on About: Enter opens the about box, Enter on its "
                            "default OK closes it"):
                 self.x.key("Return")
-                self.window(ABOUT, timeout_s=AT_ONCE_S)
+                self.wait_focused(self.window(ABOUT, timeout_s=AT_ONCE_S))
                 self.x.key("Return")
                 self.wait_until(lambda: not self.shown(ABOUT) and self.shown(SETUP), AT_ONCE_S,
                                 "the about box closed, the setup window shown")
+        self.after_the_format_dialog()
         with self.step("Close ends the process with exit code 0"):
             self.x.click_client(setup, *SETUP_BUTTON2)
             self.assertEqual(self.exit_code(AT_ONCE_S), 0)
+
+    def after_the_format_dialog(self):
+        """What a run checks once the format dialog has closed and the focus has been seen
+        where it returns, before Close."""
 
     def closing_message(self, place, close_how="close box"):
         """The format dialog closed once it accepts (by `close_how`), then the closing

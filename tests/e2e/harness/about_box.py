@@ -1,29 +1,29 @@
-"""The about box of the real program, from outside: opened from the closing message by
-About and by the smiley, centred, its hidden dedication sliding in after two
-double-clicks on its picture, the third line after a double-click on the name, and OK
-putting everything back."""
+"""The about box of the real program, from outside, as the end of a whole run: opened
+from the closing message by About and by the smiley, centred, its hidden dedication
+sliding in after two double-clicks on its picture, the third line after a double-click on
+the name, and OK putting everything back."""
 
 import time
-import unittest
 
-from harness.jestro import ABOUT, FORMAT_BUTTON2, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1
-from harness.pixels import colour_bounds, crop
-from harness.whole_run import AT_ONCE_S, WATCH_S, WholeRun
-from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Rect
+from .jestro import ABOUT, ABOUT_FORM, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1
+from .pixels import colour_bounds, crop
+from .whole_run import AT_ONCE_S, WATCH_S, WholeRun
+from .x11 import Rect
 
-CLIENT_SIZE = (298, 213)
-PANEL = Rect(8, 8, 281, 161)
-PICTURE = (PANEL.x + 8 + 32, PANEL.y + 8 + 32)  # the middle of the 65x65 picture
-OK_BUTTON = (111 + 37, 180 + 12)
-# Where the four author lines stand, and where each dedication line stops (its left edge
-# in the panel) in rows of its own.
-AUTHOR_LINES = Rect(PANEL.x + 8, PANEL.y + 80, 264, 72)
+CLIENT_SIZE = ABOUT_FORM.size
+PANEL = ABOUT_FORM["Panel1"].rect
+PICTURE = ABOUT_FORM["ProgramIcon"].centre
+OK_BUTTON = ABOUT_FORM["OKButton"].centre
+# Where the four author lines stand: from "Created by :" to the panel's bevels.
+_comments = ABOUT_FORM["Comments"].rect
+AUTHOR_LINES = Rect(_comments.x, _comments.y, PANEL.x + PANEL.width - 9 - _comments.x,
+                    PANEL.y + PANEL.height - 9 - _comments.y)
 LIME, RED, BLUE, BLACK = "#00ff00", "#ff0000", "#0000ff", "#000000"
-LINES = {  # colour: (left edge at its stop, top, height), in the panel
-    LIME: (15, 88, 22),
-    RED: (65, 104, 28),
-    BLUE: (100, 136, 22),
-}
+# Each dedication line in rows of its own: colour: (left edge at its stop, top, height), in
+# the panel. The stops are where the slide ends them; the rows are the labels' own.
+LINES = {colour: (stop, ABOUT_FORM[label].bounds.y, ABOUT_FORM[label].bounds.height)
+         for colour, stop, label in ((LIME, 15, "Label4"), (RED, 65, "Label5"),
+                                     (BLUE, 100, "Label6"))}
 # Text starts a few pixels right of its label's edge (the glyph's bearing).
 BEARING = range(0, 3)
 # The second line stops on tick 480 of 100 ms, the third on tick 181.
@@ -33,9 +33,9 @@ MID_SLIDE_S = 12.0
 POLL_SLIDE_S = 0.5
 
 
-class AboutBox(WholeRun):
-    def test_about_and_the_smiley_open_it_the_dedication_slides_in_ok_resets_it(self):
-        setup = self.closing_message(self.countdown("click"), close_how=FORMAT_BUTTON2)
+class AboutBoxRun(WholeRun):
+    def about_and_the_smiley_open_it_the_dedication_slides_in_ok_resets_it(self, setup):
+        """From the closing message in `setup` to the end of the program."""
         with self.step(f'About opens "{ABOUT}", client 298x213, centred on the screen'):
             self.x.click_client(setup, *SETUP_BUTTON1)
             about = self.window(ABOUT, timeout_s=AT_ONCE_S)
@@ -98,7 +98,7 @@ class AboutBox(WholeRun):
         self.assertEqual((client.width, client.height), CLIENT_SIZE)
         outer = self.x.client_rect(self.x.frame(about))
         self.log(f"frame {outer}, client {client}")
-        for axis, screen in ((0, SCREEN_WIDTH), (1, SCREEN_HEIGHT)):
+        for axis, screen in enumerate(self.screen_size):
             self.assertAlmostEqual(outer.centre[axis], screen / 2, delta=1,
                                    msg=f"frame {outer}, client {client}")
 
@@ -140,5 +140,3 @@ class AboutBox(WholeRun):
         raise AssertionError(f"not in time: {colours} at their stops; last seen "
                              f"{self.dedication(about, 'late')}")
 
-if __name__ == "__main__":
-    unittest.main()
