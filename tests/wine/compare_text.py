@@ -5,7 +5,7 @@ the dialog font from Wine's bitmap "MS Sans Serif" and "Times New Roman" from Li
 Serif, so each box must match to the pixel.
 
 usage: compare_text.py WINE_SHOTS QT_SHOTS [SIDE_BY_SIDE_DIR]
-WINE_SHOTS holds prank_test.sh's screenshots of the whole screen, QT_SHOTS the client
+WINE_SHOTS holds prank_test.py's screenshots of the whole screen, QT_SHOTS the client
 areas jestro_shots renders. With SIDE_BY_SIDE_DIR, each window is also written there as
 one picture: the Windows program on the left, the Qt program on the right."""
 
