@@ -338,6 +338,11 @@ class DoubledWindows:
             plain.close_when_accepted(FORMAT, FORMAT_BUTTON2, AT_ONCE_S + 2)
 
         with self.step("closing message: the smiley and the help glyph in solid blocks"):
+            # Each window is mapped again before it has painted.
+            for twin in twins:
+                self.wait_until(lambda: colour_bounds(twin.shot(SETUP, "4-closing-painted"),
+                                                      HELP_GLYPH), AT_ONCE_S,
+                                f"the help glyph in the {twin.name} closing message")
             shots = self.assert_window(plain, scaled, SETUP, "4-closing-message")
             glyph = colour_bounds(shots[0], HELP_GLYPH)
             self.assertIsNotNone(glyph, "no help glyph on About")

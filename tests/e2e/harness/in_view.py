@@ -6,6 +6,7 @@ import re
 import threading
 import time
 
+from .x11 import XServer
 
 COVER_TITLE = "FrmTrans"
 # The cover up and the dialog out of view for longer than this looks like a frozen screen.
@@ -64,7 +65,8 @@ class InViewWatch:
     view, and keeps the longest such stretch."""
 
     def __init__(self, x, period_s=0.05):
-        self.x = x
+        # A connection of its own: one X connection serves one thread only.
+        self.x = XServer.attached(x.display)
         self.period_s = period_s
         self.longest_s = 0.0
         self.worst_at = None
@@ -81,6 +83,7 @@ class InViewWatch:
     def stop(self):
         self._stop.set()
         self._thread.join(10)
+        self.x.stop()
 
     def dialog_window(self):
         if self._dialog is None:

@@ -110,6 +110,8 @@ class WholeRun(JestroCase):
             setup = self.window(SETUP)
             self.assertEqual(self.x.client_rect(setup), place)
         with self.step("the closing message shows the smiley"):
-            smiley = self.colours_shown(setup, "closing message", SETUP_IMAGE1)
-            self.assertGreater(smiley.get(YELLOW, 0), 100, smiley)
+            # The window is mapped again before it has painted.
+            self.wait_until(
+                lambda: self.colours_shown(setup, "closing message", SETUP_IMAGE1).get(YELLOW, 0)
+                > 100, AT_ONCE_S, "the smiley's yellow")
         return setup
