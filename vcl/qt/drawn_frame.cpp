@@ -1,6 +1,8 @@
 #include "vcl/qt/drawn_frame.h"
 
 #include <QAbstractButton>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
@@ -132,7 +134,11 @@ class FrameWidget : public QWidget {
                            .intersected(QRect(0, 0, close_box_->x() - kCloseBoxMargin, height()));
     const QString title =
         painter.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, text.width());
-    DrawText(painter, text, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, title);
+    const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
+    DrawText(painter, text, flags, title);
+    // The classic bitmap face has no bold cut: it is struck twice, a pixel apart.
+    if (!QFontDatabase::isSmoothlyScalable(QFontInfo(painter.font()).family()))
+      DrawText(painter, text.translated(1, 0), flags, title);
   }
 
   // Dragging the caption moves the window; a double click does nothing, as there is

@@ -37,7 +37,8 @@ Qt::WindowFlags FlagsOf(const TForm& form) {
       flags = (&form == Application->MainForm() ? Qt::Window : Qt::Dialog) |
               Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
               Qt::WindowCloseButtonHint;
-      if (DrawsDialogFrames()) flags |= Qt::FramelessWindowHint;
+      // Qt drops the frameless hint next to a title hint.
+      if (DrawsDialogFrames()) flags = (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
       break;
     case bsSingle:
       flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
