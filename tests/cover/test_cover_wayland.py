@@ -78,8 +78,10 @@ class NestedCompositor(XTestCase):
         """The centre of the close box on the frame around the face box `box`."""
         raise NotImplementedError
 
-    def check_frame_buttons(self, shot, box):
-        """Fails where the frame offers buttons the dialog must not have."""
+    def check_frame(self, box):
+        """Checks the frame the program draws around the dialog's face box `box`; returns
+        the box, which may have moved."""
+        return box
 
     def minimise(self, box):
         """Has the compositor minimise the dialog; False where it has no way to."""
@@ -267,7 +269,10 @@ class WholeRun:
             time.sleep(0.3)
             self.assertEqual(presses(), 1)
             self.assertEqual(self.program_windows("cover clicked"), box)
-            self.check_frame_buttons(self.shot("frame"), box)
+
+        with self.step("the frame the program draws has only the close box; its caption moves "
+                       "the dialog and a double click on it changes nothing"):
+            box = self.check_frame(box)
 
         with self.step("a minimise by the compositor leaves the dialog on screen, or it is back "
                        "at once"):
@@ -351,12 +356,22 @@ class DrawnFrame:
     def close_box(self, box):
         return (box.x + box.width - 12, box.y + 9)
 
-    def check_frame_buttons(self, shot, box):
+    def check_frame(self, box):
         # Where Qt's own frame has its minimise and maximise buttons: plain caption bar.
         beside = Rect(box.x + box.width - 119, box.y + 1, 100, 18)
-        colours = set(self.x.colours(shot, beside))
+        colours = set(self.x.colours(self.shot("frame"), beside))
         self.assertEqual(len(colours), 1, f"buttons beside the close box: {colours}")
         self.assertIn(colours.pop(), self.CAPTION_COLOURS)
+        caption = (box.x + 60, box.y + 9)
+        self.x.drag(caption, (caption[0] + 150, caption[1] + 100))
+        self.x.move_pointer(*self.rest)
+        moved = self.program_windows("dragged")
+        self.assertEqual(moved, Rect(box.x + 150, box.y + 100, box.width, box.height))
+        self.x.move_pointer(moved.x + 60, moved.y + 9)
+        self.x.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        self.x.move_pointer(*self.rest)
+        self.assertEqual(self.program_windows("double-clicked"), moved)
+        return moved
 
     def closing_point(self, dialog, box):
         return self.close_box(box)

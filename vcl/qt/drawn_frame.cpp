@@ -126,9 +126,14 @@ class FrameWidget : public QWidget {
     const bool active = window()->isActiveWindow();
     const QRect caption = CaptionRect(size());
     painter.fillRect(caption, QColor(active ? kActiveCaption : kInactiveCaption));
-    TFont font;
-    font.SetStyle({.Bold = true});
-    painter.setFont(ToQFont(font));
+    TFont bold;
+    bold.SetStyle({.Bold = true});
+    QFont font = ToQFont(bold);
+    // The classic bitmap face has no bold cut: each glyph is struck twice, a pixel
+    // apart, and takes a pixel more room.
+    const bool struck_twice = !QFontDatabase::isSmoothlyScalable(QFontInfo(font).family());
+    if (struck_twice) font.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    painter.setFont(font);
     painter.setPen(QColor(active ? kActiveCaptionText : kInactiveCaptionText));
     const QRect text = caption.adjusted(kCaptionTextIndent, 0, 0, 0)
                            .intersected(QRect(0, 0, close_box_->x() - kCloseBoxMargin, height()));
@@ -136,9 +141,7 @@ class FrameWidget : public QWidget {
         painter.fontMetrics().elidedText(window()->windowTitle(), Qt::ElideRight, text.width());
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine;
     DrawText(painter, text, flags, title);
-    // The classic bitmap face has no bold cut: it is struck twice, a pixel apart.
-    if (!QFontDatabase::isSmoothlyScalable(QFontInfo(painter.font()).family()))
-      DrawText(painter, text.translated(1, 0), flags, title);
+    if (struck_twice) DrawText(painter, text.translated(1, 0), flags, title);
   }
 
   // Dragging the caption moves the window; a double click does nothing, as there is
