@@ -4,9 +4,10 @@ weston, mutter (GNOME's) and KWin (KDE Plasma's).
 
 A click-logging Wayland window lies beneath; Install is pressed; while the format dialog runs
 the output still shows the desktop, clicks on the cover reach nothing beneath, the dialog
-refuses its close box and stays above the cover even after a click on the cover; its frame's
-minimise button leaves it on screen, or it comes back at once; it closes by its own button once it accepts;
-then the setup window and the about box come, and clicks reach the window beneath again.
+refuses its close box and stays above the cover even after a click on the cover; where the
+program draws the frame it offers no minimise or maximise button; a minimise by the compositor
+leaves it on screen, or it comes back at once; it closes once it accepts (by the close box of the
+frame the program draws, by its own button under KWin's frame); then the setup window and the about box come, and clicks reach the window beneath again.
 
 Usage: test_cover_wayland.py COMPOSITOR [unittest options]. Exits 77 (skipped) when the
 compositor or Qt's Wayland plugin is missing."""
@@ -73,12 +74,22 @@ class NestedCompositor(XTestCase):
     def start_compositor(self):
         raise NotImplementedError
 
-    def minimise_button(self, box):
-        """The centre of the minimise button on the frame around the face box `box`."""
+    def close_box(self, box):
+        """The centre of the close box on the frame around the face box `box`."""
         raise NotImplementedError
 
-    def close_box(self, box):
+    def check_frame(self, box):
+        """Checks the frame the program draws around the dialog's face box `box`; returns
+        the box, which may have moved."""
+        return box
+
+    def minimise(self, box):
+        """Has the compositor minimise the dialog; False where it has no way to."""
         raise NotImplementedError
+
+    def closing_point(self, dialog, box):
+        """Where a click closes the dialog once it accepts."""
+        return (dialog.x + FORMAT_BUTTON2[0], dialog.y + FORMAT_BUTTON2[1])
 
     def setUp(self):
         super().setUp()
@@ -259,7 +270,11 @@ class WholeRun:
             self.assertEqual(presses(), 1)
             self.assertEqual(self.program_windows("cover clicked"), box)
 
-        with self.step("its frame's minimise button leaves the dialog on screen, or it is back "
+        with self.step("the frame the program draws has only the close box; its caption moves "
+                       "the dialog and a double click on it changes nothing"):
+            box = self.check_frame(box)
+
+        with self.step("a minimise by the compositor leaves the dialog on screen, or it is back "
                        "at once"):
             # The compositor may map it again elsewhere: watch the face colour on the output.
             def dialog_shown():
@@ -267,10 +282,10 @@ class WholeRun:
                 return self.probe.count(self.output, FACE) > area / 2
 
             self.assertTrue(dialog_shown())
-            self.slow_click(self.minimise_button(box))
+            minimised = self.minimise(box)
             clicked = time.monotonic()
             gone = back = None
-            while time.monotonic() - clicked < BACK_WAIT_S and back is None:
+            while minimised and time.monotonic() - clicked < BACK_WAIT_S and back is None:
                 on_screen = dialog_shown()
                 if not on_screen and gone is None:
                     gone = time.monotonic()
@@ -278,7 +293,9 @@ class WholeRun:
                     back = time.monotonic()
                 time.sleep(0.005)
             self.x.move_pointer(*self.rest)
-            if gone is None:  # KWin minimises no transient of a full-screen window
+            if not minimised:
+                self.log("the compositor offers no way to minimise the dialog")
+            elif gone is None:  # KWin minimises no transient of a full-screen window
                 self.log("the compositor left the dialog on screen")
             else:
                 self.assertIsNotNone(back, f"the dialog did not come back within {BACK_WAIT_S} s")
@@ -290,8 +307,8 @@ class WholeRun:
             time.sleep(0.3)
             self.assertEqual(presses(), 1)
 
-        with self.step("the dialog's own button closes it once it accepts"):
-            close = (dialog.x + FORMAT_BUTTON2[0], dialog.y + FORMAT_BUTTON2[1])
+        with self.step("a click closes the dialog once it accepts"):
+            close = self.closing_point(dialog, box)
             deadline = shown + FORMAT_REFUSES_S[1]
             while True:
                 attempt = time.monotonic()
@@ -328,18 +345,39 @@ class WholeRun:
             self.wait_until(lambda: presses() == 2, 2, "the window beneath logs the click")
 
 
-class Bradient:
-    """The frame Qt draws itself where the compositor draws none: its buttons stand at
-    fixed places from the right end of its title bar."""
+class DrawnFrame:
+    """The classic dialog frame the program draws where the compositor draws none: 3 pixels
+    of border, the face box starting 2 pixels in, and an 18 pixels high caption bar whose
+    only button is the close box at its right end."""
 
-    def minimise_button(self, box):
-        return (box.x + box.width - 63, box.y + 15)
+    frame_outside = (0, 2)  # its raised edge lies outside the face colour
+    CAPTION_COLOURS = ("#000080", "#808080")  # active, inactive
 
     def close_box(self, box):
-        return (box.x + box.width - 17, box.y + 15)
+        return (box.x + box.width - 12, box.y + 9)
+
+    def check_frame(self, box):
+        # Where Qt's own frame has its minimise and maximise buttons: plain caption bar.
+        beside = Rect(box.x + box.width - 119, box.y + 1, 100, 18)
+        colours = set(self.x.colours(self.shot("frame"), beside))
+        self.assertEqual(len(colours), 1, f"buttons beside the close box: {colours}")
+        self.assertIn(colours.pop(), self.CAPTION_COLOURS)
+        caption = (box.x + 60, box.y + 9)
+        self.x.drag(caption, (caption[0] + 150, caption[1] + 100))
+        self.x.move_pointer(*self.rest)
+        moved = self.program_windows("dragged")
+        self.assertEqual(moved, Rect(box.x + 150, box.y + 100, box.width, box.height))
+        self.x.move_pointer(moved.x + 60, moved.y + 9)
+        self.x.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        self.x.move_pointer(*self.rest)
+        self.assertEqual(self.program_windows("double-clicked"), moved)
+        return moved
+
+    def closing_point(self, dialog, box):
+        return self.close_box(box)
 
 
-class Weston(Bradient, WholeRun, NestedCompositor):
+class Weston(DrawnFrame, WholeRun, NestedCompositor):
     panel_height = 32
     beneath_size = (600, 420)
     tools = ("weston",)
@@ -350,8 +388,11 @@ class Weston(Bradient, WholeRun, NestedCompositor):
                                 f"--height={self.output.height}", f"--socket={SOCKET}",
                                 "--no-config"])
 
+    def minimise(self, box):
+        return False  # its shell minimises only at a client's request
 
-class Mutter(Bradient, WholeRun, NestedCompositor):
+
+class Mutter(DrawnFrame, WholeRun, NestedCompositor):
     """GNOME's compositor without the shell: no panel, and no frames of its own for
     Wayland windows. Nested, its output is an 800x600 window."""
 
@@ -364,6 +405,10 @@ class Mutter(Bradient, WholeRun, NestedCompositor):
         self.start_session_bus()
         self.x.spawn("mutter", [*self.compositor_env(), "mutter", "--wayland", "--nested",
                                 "--no-x11", "--wayland-display", SOCKET])
+
+    def minimise(self, box):
+        self.x.key("super+h")  # GNOME's shortcut
+        return True
 
 
 class KwinSession(NestedCompositor):
@@ -388,8 +433,9 @@ class KwinSession(NestedCompositor):
                               f"--output-count={self.output_count}", "--no-lockscreen",
                               "--no-global-shortcuts", "--no-kactivities"])
 
-    def minimise_button(self, box):
-        return (box.x + box.width - 49, box.y - 19)
+    def minimise(self, box):
+        self.slow_click((box.x + box.width - 49, box.y - 19))  # the frame's button
+        return True
 
     def close_box(self, box):
         return (box.x + box.width - 19, box.y - 19)

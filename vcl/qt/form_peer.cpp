@@ -8,6 +8,7 @@
 #include "vcl/application.h"
 #include "vcl/form.h"
 #include "vcl/input.h"
+#include "vcl/qt/drawn_frame.h"
 #include "vcl/qt/look.h"
 #include "vcl/qt/peers.h"
 #include "vcl/qt/screen_area.h"
@@ -34,6 +35,8 @@ Qt::WindowFlags FlagsOf(const TForm& form) {
       flags = (&form == Application->MainForm() ? Qt::Window : Qt::Dialog) |
               Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
               Qt::WindowCloseButtonHint;
+      // Qt drops the frameless hint next to a title hint.
+      if (DrawsDialogFrames()) flags = (flags & Qt::WindowType_Mask) | Qt::FramelessWindowHint;
       break;
     case bsSingle:
       flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -54,6 +57,7 @@ class FormPeer : public WidgetPeer {
   TForm& Form() const { return static_cast<TForm&>(Control()); }
   // The window reached a new place: keep the layer's Left and Top in step.
   void Placed();
+  QWidget* Container() const override { return frame_ ? frame_->Client() : Widget(); }
 
  protected:
   void SyncBounds() override;
@@ -69,6 +73,7 @@ class FormPeer : public WidgetPeer {
 
   bool centre_when_framed_ = false;
   ScreenCover cover_;
+  std::unique_ptr<DrawnFrame> frame_;
 };
 
 class FormWindow : public QWidget {
@@ -108,7 +113,8 @@ void FormPeer::SyncBounds() {
     Window().setGeometry(ScreenRect());
     return;
   }
-  Window().setFixedSize(Form().ClientWidth(), Form().ClientHeight());
+  const QSize client(Form().ClientWidth(), Form().ClientHeight());
+  Window().setFixedSize(frame_ ? DrawnFrame::Around(client) : client);
   Window().move(Form().Left(), Form().Top());
 }
 
@@ -169,6 +175,11 @@ void FormPeer::SyncStyle() {
     const bool shown = Window().isVisible();
     Window().setWindowFlags(flags);
     if (shown) Window().show();
+  }
+  const bool drawn = Form().BorderStyle() == bsDialog && flags.testFlag(Qt::FramelessWindowHint);
+  if (drawn != bool(frame_)) {
+    frame_.reset(drawn ? new DrawnFrame(Window()) : nullptr);
+    SyncBounds();
   }
   // A brush cleared (or set again) on a shown form swaps its window and the cover.
   if (Form().Visible() && Form().IsScreenCover() != cover_.Visible()) SyncVisible();
