@@ -40,10 +40,20 @@ class StormCase(JestroCase):
             self.jestro()
             setup = self.window(SETUP)
             self.wait_until(lambda: placed(self.x, setup), 10, "the window manager placed it")
-            self.x.click_client(setup, *SETUP_BUTTON1)
             # The storm starts from the countdown: before it, a key could end the program.
-            self.wait_until(lambda: self.colours_shown(setup, "warning").get(RED, 0) > 300, 3,
-                            "the red warning")
+            # A window manager busy framing may let a first click go by; a second Install
+            # changes nothing.
+            pressed = [0.0]
+
+            def counting_down():
+                if self.colours_shown(setup, "warning").get(RED, 0) > 300:
+                    return True
+                if time.monotonic() - pressed[0] > 1:
+                    self.x.click_client(setup, *SETUP_BUTTON1)
+                    pressed[0] = time.monotonic()
+                return False
+
+            self.wait_until(counting_down, 5, "the red warning")
         with self.step(f"a storm of {STORM_S} s"):
             events = self.storm(time.monotonic() + STORM_S)
             self.log(f"{events} events; {self.hits} pager requests on the dialog over the cover")
