@@ -120,6 +120,17 @@ class NestedCompositor(XTestCase):
                               f"--address=unix:path={self.runtime}/bus"])
         self.wait_until((self.runtime / "bus").exists, 10, "the session bus")
 
+    def start_and_press_install(self):
+        """The program on the compositor; Enter on its setup window presses Install."""
+        env = throwaway_env(self.artifacts / "home")
+        env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=str(self.runtime / SOCKET))
+        program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
+        self.addCleanup(program.stop)
+        setup = self.window_of_size(SETUP_CLIENT, "setup", 10)
+        self.x.move_pointer(*setup.centre)
+        self.x.key("Return")
+        return program, setup
+
     def click(self, point):
         self.x.click(*point)
         self.x.move_pointer(*self.rest)
@@ -229,13 +240,7 @@ class WholeRun:
             before = self.shot("before")
 
         with self.step("the setup window appears; Enter presses Install"):
-            env = throwaway_env(self.artifacts / "home")
-            env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=str(self.runtime / SOCKET))
-            program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
-            self.addCleanup(program.stop)
-            setup = self.window_of_size(SETUP_CLIENT, "setup", 10)
-            self.x.move_pointer(*setup.centre)
-            self.x.key("Return")
+            program, setup = self.start_and_press_install()
             pressed = time.monotonic()
             self.x.move_pointer(*self.rest)
             self.wait_until(lambda: RED in self.x.colours(self.shot("warning"), setup), 2,
@@ -484,13 +489,7 @@ class KwinTwoOutputs(KwinSession):
 
         with self.step("Install pressed on the first output"):
             self.x.move_pointer(*self.rest)
-            env = throwaway_env(self.artifacts / "home")
-            env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=str(self.runtime / SOCKET))
-            program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
-            self.addCleanup(program.stop)
-            setup = self.window_of_size(SETUP_CLIENT, "setup", 10)
-            self.x.move_pointer(*setup.centre)
-            self.x.key("Return")
+            self.start_and_press_install()
             self.x.move_pointer(*self.rest)
             self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
             before = self.shot("covered")
