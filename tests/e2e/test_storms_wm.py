@@ -11,14 +11,14 @@ import time
 import unittest
 
 from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, cover_viewable, desktops, placed
-from harness.jestro import (ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_BUTTON2,
-                             JestroCase)
+from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1,
+                             SETUP_BUTTON2, JestroCase)
 
 STORM_S = 55  # from Install to past the end of the 42 s run
 WAY_OUT_S = 90
 EXIT_S = 10
 SAMPLING_S = 0.25  # the watch looks through X tools
-ABOUT_OK = (111 + 37, 180 + 12)
+ABOUT_OK = ABOUT_FORM["OKButton"].centre
 KEYS = ["Return", "space", "Tab", "Escape", "alt+F4", "alt+space", "Down", "Up", "Right",
         "i", "r", "s", "c", "alt+Tab", "alt+c", "alt+a", "alt+s"]
 
