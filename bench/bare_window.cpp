@@ -1,13 +1,16 @@
 // The yardstick for start-up: the least an X client does to put a painted window on
-// the screen. It maps one 365x93 window titled "Bare" and fills it with #336699 on
-// every expose, then waits until it is killed.
+// the screen. It maps one window of the setup window's size titled "Bare" and fills it
+// with #336699 on every expose, then waits until it is killed.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 
-int main() {
+#include "setup_geometry.h"
+
+int main(int argc, char** argv) {
+  const SetupGeometry setup = ReadSetupGeometry(argc, argv);
   Display* display = XOpenDisplay(nullptr);
   if (!display) {
     std::fputs("bare_window: cannot open the display\n", stderr);
@@ -18,9 +21,9 @@ int main() {
   XSetWindowAttributes attributes{};
   attributes.background_pixmap = None;
   attributes.event_mask = ExposureMask;
-  const Window window =
-      XCreateWindow(display, RootWindow(display, screen), 100, 100, 365, 93, 0, CopyFromParent,
-                    InputOutput, CopyFromParent, CWBackPixmap | CWEventMask, &attributes);
+  const Window window = XCreateWindow(display, RootWindow(display, screen), 100, 100, setup.width,
+                                      setup.height, 0, CopyFromParent, InputOutput, CopyFromParent,
+                                      CWBackPixmap | CWEventMask, &attributes);
   XStoreName(display, window, "Bare");
 
   XColor colour{};
@@ -36,7 +39,7 @@ int main() {
     XEvent event;
     XNextEvent(display, &event);
     if (event.type == Expose && event.xexpose.count == 0) {
-      XFillRectangle(display, window, gc, 0, 0, 365, 93);
+      XFillRectangle(display, window, gc, 0, 0, setup.width, setup.height);
       XFlush(display);
     }
   }

@@ -9,19 +9,34 @@
 
 #include <initializer_list>
 
+#include "setup_geometry.h"
+
+namespace {
+
+void Place(Fl_Widget& widget, const Box& box) {
+  widget.resize(box.x, box.y, box.width, box.height);
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  const SetupGeometry setup = ReadSetupGeometry(argc, argv);
   Fl::background(0xc0, 0xc0, 0xc0);
-  Fl_Window window(365, 93, "FLTK window");
-  Fl_Box first(16, 8, 241, 33, "This program will be installed to your computer.");
-  Fl_Box second(16, 48, 241, 33, "Click Install to continue or click Cancel to exit.");
+  Fl_Window window(setup.width, setup.height, "FLTK window");
+  Fl_Box first(0, 0, 0, 0, "This program will be installed to your computer.");
+  Fl_Box second(0, 0, 0, 0, "Click Install to continue or click Cancel to exit.");
+  Place(first, setup.label1);
+  Place(second, setup.label2);
   for (Fl_Box* label : {&first, &second}) {
     label->align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP);
     label->labelsize(12);
   }
-  Fl_Button install(272, 16, 75, 25, "&Install");
-  Fl_Button cancel(272, 56, 75, 25, "Cancel");
+  Fl_Button install(0, 0, 0, 0, "&Install");
+  Fl_Button cancel(0, 0, 0, 0, "Cancel");
+  Place(install, setup.install);
+  Place(cancel, setup.cancel);
   for (Fl_Button* button : {&install, &cancel}) button->labelsize(12);
   window.end();
-  window.show(argc, argv);
+  window.show(1, argv);  // the geometry that follows is no option of FLTK's
   return Fl::run();
 }

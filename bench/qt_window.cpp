@@ -8,8 +8,20 @@
 #include <QPushButton>
 #include <QStyleFactory>
 #include <QWidget>
+#include <initializer_list>
+
+#include "setup_geometry.h"
+
+namespace {
+
+void Place(QWidget& widget, const Box& box) {
+  widget.setGeometry(box.x, box.y, box.width, box.height);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
+  const SetupGeometry setup = ReadSetupGeometry(argc, argv);
   QApplication application(argc, argv);
   QApplication::setStyle(QStyleFactory::create("Windows"));
   QPalette palette;
@@ -22,18 +34,20 @@ int main(int argc, char** argv) {
 
   QWidget window;
   window.setWindowTitle("Qt window");
-  window.setFixedSize(365, 93);
+  window.setFixedSize(setup.width, setup.height);
   QLabel first("This program will be installed to your computer.", &window);
-  first.setGeometry(16, 8, 241, 33);
+  Place(first, setup.label1);
   first.setWordWrap(true);
   QLabel second("Click Install to continue or click Cancel to exit.", &window);
-  second.setGeometry(16, 48, 241, 33);
+  Place(second, setup.label2);
   second.setWordWrap(true);
+  // As the program draws them: from the top, however tall the label is laid out.
+  for (QLabel* label : {&first, &second}) label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QPushButton install("&Install", &window);
-  install.setGeometry(272, 16, 75, 25);
+  Place(install, setup.install);
   install.setDefault(true);
   QPushButton cancel("Cancel", &window);
-  cancel.setGeometry(272, 56, 75, 25);
+  Place(cancel, setup.cancel);
   window.show();
   return QApplication::exec();
 }

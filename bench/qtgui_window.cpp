@@ -6,19 +6,28 @@
 #include <QPainter>
 #include <QRasterWindow>
 
+#include "setup_geometry.h"
+
 namespace {
 
+QRect Area(const Box& box) {
+  return QRect(box.x, box.y, box.width, box.height);
+}
+
 class Window : public QRasterWindow {
+ public:
+  explicit Window(const SetupGeometry& setup) : setup_(setup) {}
+
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter painter(this);
     painter.fillRect(QRect(QPoint(), size()), QColor(0xc0, 0xc0, 0xc0));
-    painter.drawText(QRect(16, 8, 241, 33), Qt::TextWordWrap,
+    painter.drawText(Area(setup_.label1), Qt::TextWordWrap,
                      "This program will be installed to your computer.");
-    painter.drawText(QRect(16, 48, 241, 33), Qt::TextWordWrap,
+    painter.drawText(Area(setup_.label2), Qt::TextWordWrap,
                      "Click Install to continue or click Cancel to exit.");
-    Button(painter, QRect(272, 16, 75, 25), "Install");
-    Button(painter, QRect(272, 56, 75, 25), "Cancel");
+    Button(painter, Area(setup_.install), "Install");
+    Button(painter, Area(setup_.cancel), "Cancel");
   }
 
  private:
@@ -37,15 +46,18 @@ class Window : public QRasterWindow {
     painter.setPen(Qt::black);
     painter.drawText(area, Qt::AlignCenter, caption);
   }
+
+  const SetupGeometry setup_;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  const SetupGeometry setup = ReadSetupGeometry(argc, argv);
   QGuiApplication application(argc, argv);
-  Window window;
+  Window window(setup);
   window.setTitle("QtGui window");
-  window.resize(365, 93);
+  window.resize(setup.width, setup.height);
   window.show();
   return QGuiApplication::exec();
 }

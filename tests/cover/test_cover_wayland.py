@@ -25,7 +25,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from harness.case import XTestCase  # noqa: E402
-from harness.jestro import FORMAT_BUTTON2, RED  # noqa: E402
+from harness.jestro import ABOUT_FORM, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, RED  # noqa: E402
 from harness.program import Program, throwaway_env  # noqa: E402
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
 from harness.x11 import Rect  # noqa: E402
@@ -35,9 +35,9 @@ from harness.pixels import differing_pixels  # noqa: E402
 
 SKIPPED = 77
 FACE = "#c0c0c0"  # the program's windows, frames drawn by the toolkit included
-SETUP_CLIENT = (365, 93)
-FORMAT_CLIENT = (334, 327)
-ABOUT_CLIENT = (298, 213)
+SETUP_CLIENT = MAIN_FORM.size
+FORMAT_CLIENT = FORMAT_FORM.size
+ABOUT_CLIENT = ABOUT_FORM.size
 SOCKET = "jestro-cover"
 # A minimised dialog is back within about half a second (the program checks every 80 ms);
 # the test waits generously, for a sanitized build on a busy machine.

@@ -6,50 +6,83 @@ Serif, so each box must match to the pixel.
 
 usage: compare_text.py WINE_SHOTS QT_SHOTS [SIDE_BY_SIDE_DIR]
 WINE_SHOTS holds prank_test.py's screenshots of the whole screen, QT_SHOTS the client
-areas jestro_shots renders. With SIDE_BY_SIDE_DIR, each window is also written there as
+areas jestro_shots renders; JESTRO_LAYOUT names the forms' description the build
+writes, where the controls stand. With SIDE_BY_SIDE_DIR, each window is also written there as
 one picture: the Windows program on the left, the Qt program on the right."""
 
 import subprocess
 import sys
 from pathlib import Path
 
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
+from harness import layout  # noqa: E402
+from harness.x11 import Rect  # noqa: E402
+
 BLACK, DARK, RED, BLUE = (0, 0, 0), (128, 128, 128), (255, 0, 0), (0, 0, 255)
 
-# Text regions in client coordinates: (label, left, top, width, height, ink colour).
-# Buttons and boxes are cut inside their bevels and focus lines, check boxes and radio
-# buttons right of their marks.
-SETUP = [("Button1", 277, 21, 65, 15, BLACK), ("Button2", 277, 61, 65, 15, BLACK)]
-SETUP_OFFER = [("Label1", 16, 8, 241, 14, BLACK), ("Label2", 16, 48, 241, 33, BLACK)] + SETUP
-SETUP_WARNING = [("Label1", 16, 8, 241, 40, RED), SETUP[0]]
-SETUP_CLOSING = [("Label2", 16, 48, 241, 33, BLACK), SETUP[1]]
-FORMAT_LABELS = [
-    ("Label1", 8, 8, 60, 14, BLACK),
-    ("GroupBox1 caption", 14, 144, 120, 11, BLACK),
-    ("Label2", 16, 160, 60, 14, BLACK),
-]
-FORMAT_OPTIONS = [
-    ("RadioGroup1 caption", 16, 56, 60, 11),
-    ("RadioGroup1 items", 32, 68, 205, 66),
-    ("CB1", 33, 208, 80, 17),
-    ("CB2", 33, 228, 176, 17),
-    ("CB3", 33, 248, 136, 17),
-    ("Button1", 253, 29, 65, 15),
-]
+# Where each kind of control draws its text inside its rect: (left, top, right, bottom)
+# insets, a negative right or bottom being the strip's own width or height instead. Buttons
+# are cut inside their bevels and focus lines, check boxes right of their marks, groups to
+# their caption strip or their items.
+INSETS = {
+    "Button": (5, 5, 5, 5),
+    "CheckBox": (17, 0, 0, 0),
+    "RadioGroup items": (24, 12, 4, 3),
+    "RadioGroup caption": (8, 0, -60, -11),
+    "GroupBox caption": (6, 0, -120, -11),
+    "Label": (0, 0, 0, 0),
+}
+
+
+def region(form_name, name, colour):
+    """(name, left, top, width, height, ink colour) of a control's text in client
+    coordinates; name is the control's, then the part of it meant, if any."""
+    control_name, _, part = name.partition(" ")
+    found = layout.form(form_name)
+    control = found[control_name]
+    left, top, right, bottom = INSETS[f"{control.kind} {part}".strip()]
+    rect = control.rect
+    width = -right if right < 0 else rect.width - left - right
+    height = -bottom if bottom < 0 else rect.height - top - bottom
+    if control.kind == "Label":
+        width, height = label_area(found, control)
+    return (name, rect.x + left, rect.y + top, width, height, colour)
+
+
+def label_area(found, label):
+    """A label's width and height for its text: an auto-sized one, measured by the headless
+    font and grown with its caption, reaches its parent's edge; any label stops where a shown
+    control laid out below it begins."""
+    rect = label.rect
+    width = rect.width
+    if label.auto_size:
+        parent = (found[label.parent].rect if label.parent in found.controls
+                  else Rect(0, 0, *found.size))
+        width = parent.x + parent.width - rect.x
+    bottom = min([other.rect.y for other in found.controls.values()
+                  if other.visible and other.parent == label.parent
+                  and rect.y < other.rect.y < rect.y + rect.height
+                  and other.rect.x < rect.x + width and rect.x < other.rect.x + other.rect.width],
+                 default=rect.y + rect.height)
+    return width, bottom - rect.y
+
+
+def regions(form_name, *names, colour=BLACK):
+    return [region(form_name, name, colour) for name in names]
+
+
+SETUP_OFFER = regions("FrmMain", "Label1", "Label2", "Button1", "Button2")
+SETUP_WARNING = [*regions("FrmMain", "Label1", colour=RED), *regions("FrmMain", "Button1")]
+SETUP_CLOSING = regions("FrmMain", "Label2", "Button2")
+FORMAT_LABELS = regions("FrmFormat", "Label1", "GroupBox1 caption", "Label2")
+FORMAT_OPTIONS = ("RadioGroup1 caption", "RadioGroup1 items", "CB1", "CB2", "CB3", "Button1")
 # While the bar runs the options and Start are disabled: dark grey, etched in white.
-FORMAT_RUNNING = [*FORMAT_LABELS, ("LblStatus", 8, 280, 120, 14, BLACK),
-                  *((*region, DARK) for region in FORMAT_OPTIONS)]
-FORMAT_FINISHED = [*FORMAT_LABELS, *((*region, BLACK) for region in FORMAT_OPTIONS),
-                   ("Button2", 253, 61, 65, 15, BLACK)]
-ABOUT = [
-    ("ProductName", 88, 24, 120, 20, BLUE),
-    ("Version", 88, 48, 120, 14, BLACK),
-    ("Copyright", 88, 72, 190, 14, BLACK),
-    ("Comments", 16, 88, 120, 14, BLACK),
-    ("Label1", 40, 112, 120, 14, BLACK),
-    ("Label2", 40, 128, 240, 14, BLACK),
-    ("Label3", 40, 144, 240, 14, BLACK),
-    ("OKButton", 116, 185, 65, 15, BLACK),
-]
+FORMAT_RUNNING = [*FORMAT_LABELS, *regions("FrmFormat", "LblStatus"),
+                  *regions("FrmFormat", *FORMAT_OPTIONS, colour=DARK)]
+FORMAT_FINISHED = [*FORMAT_LABELS, *regions("FrmFormat", *FORMAT_OPTIONS, "Button2")]
+ABOUT = [*regions("AboutBox", "ProductName", colour=BLUE),
+         *regions("AboutBox", "Version", "Copyright", "Comments", "Label1", "Label2", "Label3",
+                  "OKButton")]
 
 # (state, Wine shot, client origin on its screen, Qt shot, regions). The Windows program
 # draws its own frames: the client area lies 3, 22 inside the window's place.

@@ -40,4 +40,4 @@ add_test(NAME wine.text COMMAND bash -c
   ${CMAKE_BINARY_DIR}/wine-shots)
 set_tests_properties(wine.prank PROPERTIES FIXTURES_SETUP wine_shots)
 set_tests_properties(wine.text PROPERTIES FIXTURES_REQUIRED "wine_build;wine_shots" TIMEOUT 120
-  LABELS wine)
+  LABELS wine ENVIRONMENT JESTRO_LAYOUT=${JESTRO_LAYOUT_JSON})

@@ -24,6 +24,7 @@ class Control:
     rect: Rect  # in the form's client area
     visible: bool
     items: tuple = ()
+    auto_size: bool = False  # a label sized to its caption (by the headless font's metrics)
 
     @property
     def centre(self):
@@ -62,7 +63,8 @@ def form(name) -> Form:
         raise KeyError(f"no form {name} in {os.environ.get('JESTRO_LAYOUT')}")
     controls = {
         control: Control(control, c["kind"], c["caption"], c["parent"], Rect(*c["bounds"]),
-                         Rect(*c["client"]), c["visible"], tuple(c.get("items", ())))
+                         Rect(*c["client"]), c["visible"], tuple(c.get("items", ())),
+                         c.get("auto_size", False))
         for control, c in found["controls"].items()}
     return Form(name, found["caption"], (found["left"], found["top"]),
                 (found["width"], found["height"]), found["centred"], controls)
