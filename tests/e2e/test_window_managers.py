@@ -79,7 +79,10 @@ class UnderWindowManager(WholeRun):
             for _ in range(2):
                 time.sleep(WATCH_S)  # a person reads before pressing a key
                 self.x.key("Return")
-                self.window(ABOUT, timeout_s=SOON_S)
+                about = self.window(ABOUT, timeout_s=SOON_S)
+                # Keys typed before the about box has the focus go to the window beneath.
+                self.wait_until(lambda: WindowState(self.x, about).focused, SOON_S,
+                                "the about box has the keyboard focus")
                 self.x.key("Return")
                 self.wait_until(lambda: not self.shown(ABOUT) and self.in_view_and_focused(setup),
                                 SOON_S, "the about box closed, the setup window focused")
