@@ -1,5 +1,6 @@
 // Rules the layer decides for every backend: the button drawn as the default one,
-// the places of radio items and the mnemonic of a caption.
+// the places of radio items, the mnemonic of a caption and where a centred window
+// stands.
 
 #include <gtest/gtest.h>
 
@@ -74,3 +75,19 @@ TEST(Mnemonic, IsTheLetterAfterTheFirstSingleAmpersand) {
 }
 
 }  // namespace
+
+TEST(Centring, PutsTheWholeWindowInTheMiddleOfTheScreenItIsGiven) {
+  struct Case {
+    TRect screen;
+    TSize outer;
+    TRect expected;
+  };
+  const Case cases[] = {
+      {{0, 0, 1024, 768}, {365, 93}, {329, 337, 365, 93}},
+      // A second monitor to the right: the middle of that one.
+      {{1024, 0, 1280, 1024}, {371, 118}, {1478, 453, 371, 118}},
+      // Larger than the screen: the overhang is shared by both sides.
+      {{0, 0, 300, 200}, {365, 93}, {-32, 53, 365, 93}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TForm::CentredOn(c.screen, c.outer), c.expected);
+}

@@ -55,6 +55,11 @@ class TForm : public TWinControl {
   // A form with a clear brush is a screen cover: it shows what lies beneath and
   // takes every click, never the focus.
   bool IsScreenCover() const { return brush_.style_ == TBrushStyle::bsClear; }
+  // Where a window of `outer` size (its frame included) stands centred on `screen`.
+  static TRect CentredOn(const TRect& screen, TSize outer) {
+    return {screen.Left + (screen.Width - outer.Width) / 2,
+            screen.Top + (screen.Height - outer.Height) / 2, outer.Width, outer.Height};
+  }
 
   TNotifyEvent OnCreate;
   TNotifyEvent OnShow;

@@ -195,10 +195,10 @@ void FormPeer::Center() {
   // until the window manager has put its frame around it.
   const QSize frame = Window().frameGeometry().size();
   centre_when_framed_ = !Window().isVisible() && Form().BorderStyle() != bsNone;
-  const QPoint at(screen.x() + (screen.width() - frame.width()) / 2,
-                  screen.y() + (screen.height() - frame.height()) / 2);
-  Window().move(at);
-  input::Moved(Form(), at.x(), at.y());
+  const TRect at = TForm::CentredOn({screen.x(), screen.y(), screen.width(), screen.height()},
+                                    {frame.width(), frame.height()});
+  Window().move(at.Left, at.Top);
+  input::Moved(Form(), at.Left, at.Top);
 }
 
 }  // namespace

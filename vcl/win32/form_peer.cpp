@@ -104,8 +104,10 @@ class FormPeer : public ContainerPeer {
         break;
       case Aspect::Center: {
         const SIZE outer = OuterSize();
-        input::Moved(form_, (GetSystemMetrics(SM_CXSCREEN) - outer.cx) / 2,
-                     (GetSystemMetrics(SM_CYSCREEN) - outer.cy) / 2);
+        const TRect at =
+            TForm::CentredOn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
+                             {int(outer.cx), int(outer.cy)});
+        input::Moved(form_, at.Left, at.Top);
         SyncBounds();
         break;
       }
