@@ -11,8 +11,8 @@ import time
 import unittest
 
 from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, cover_viewable, desktops, placed
-from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, RED, SETUP, SETUP_BUTTON1,
-                            SETUP_BUTTON2, JestroCase)
+from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON2,
+                            JestroCase)
 
 STORM_S = 55  # from Install to past the end of the 42 s run
 WAY_OUT_S = 90
@@ -41,19 +41,7 @@ class StormCase(JestroCase):
             setup = self.window(SETUP)
             self.wait_until(lambda: placed(self.x, setup), 10, "the window manager placed it")
             # The storm starts from the countdown: before it, a key could end the program.
-            # A window manager busy framing may let a first click go by; a second Install
-            # changes nothing.
-            pressed = [0.0]
-
-            def counting_down():
-                if self.colours_shown(setup, "warning").get(RED, 0) > 300:
-                    return True
-                if time.monotonic() - pressed[0] > 1:
-                    self.x.click_client(setup, *SETUP_BUTTON1)
-                    pressed[0] = time.monotonic()
-                return False
-
-            self.wait_until(counting_down, 5, "the red warning")
+            self.start_countdown(setup)
         with self.step(f"a storm of {STORM_S} s"):
             events = self.storm(time.monotonic() + STORM_S)
             self.log(f"{events} events; {self.hits} pager requests on the dialog over the cover")

@@ -11,6 +11,7 @@ import unittest
 from harness.in_view import (IN_VIEW_WITHIN_S, InViewWatch, Pager, WindowState, cover_viewable,
                              desktops, placed)
 from harness.jestro import ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON2
+from harness.case import POLL_S
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S, WATCH_S, WholeRun
 from test_format_dialog import FormatDialogScenario
 
@@ -110,13 +111,17 @@ class UnderWindowManager(WholeRun):
             self.jestro()
             setup = self.window(SETUP)
             self.wait_until(lambda: placed(self.x, setup), 10, "the window manager placed it")
-            self.press_install(setup, "click")
+            self.start_countdown(setup)
         for how in ("close box", "alt+F4") if self.window_manager else ():
             with self.step(f"{how} on the setup window changes nothing"):
                 self.request_close(setup, how)
                 time.sleep(WATCH_S)
-                # On a slow machine the countdown may be over: the dialog shows instead.
-                still = self.program.running() and (self.shown(SETUP) or self.shown(FORMAT))
+                # On a slow machine the countdown may be over: the dialog shows instead, a
+                # moment after the setup window has gone.
+                deadline = time.monotonic() + AT_ONCE_S
+                while not (still := self.program.running() and (
+                        self.shown(SETUP) or self.shown(FORMAT))) and time.monotonic() < deadline:
+                    time.sleep(POLL_S)
                 self.assertTrue(still, f"the close was accepted: {WindowState(self.x, setup)}")
         if self.window_manager:
             with self.step(f"the setup window {', then '.join(self.setup_hidden_by)}"):

@@ -64,6 +64,22 @@ class JestroCase(XTestCase):
     def shown(self, title):
         return bool(self.x.visible_windows(title))
 
+    def start_countdown(self, setup, timeout_s=5):
+        """Clicks Install until the red warning shows. A window manager busy framing or
+        activating the window may let a first click go by; a second Install changes
+        nothing."""
+        pressed = [0.0]
+
+        def counting_down():
+            if self.colours_shown(setup, "warning").get(RED, 0) > 300:
+                return True
+            if time.monotonic() - pressed[0] > 1:
+                self.x.click_client(setup, *SETUP_BUTTON1)
+                pressed[0] = time.monotonic()
+            return False
+
+        self.wait_until(counting_down, timeout_s, "the red warning")
+
     def colours_shown(self, window, label, part=None):
         """Pixel counts per colour of the window's client area (or `part` of it), from a
         picture of it kept under `label`."""
