@@ -71,7 +71,11 @@ class JestroCase(XTestCase):
         pressed = [0.0]
 
         def counting_down():
-            if self.colours_shown(setup, "warning").get(RED, 0) > 300:
+            # Only along the warning's first line: a window manager may lay the heart
+            # icon, red too, over the window's lower part.
+            label = MAIN_FORM["Label1"].rect
+            warning = self.colours_shown(setup, "warning", Rect(label.x, label.y, label.width, 16))
+            if warning.get(RED, 0) > 300:
                 return True
             if time.monotonic() - pressed[0] > 1:
                 self.x.click_client(setup, *SETUP_BUTTON1)
