@@ -145,24 +145,25 @@ bool TakesText(const TWinControl* control) {
   return control &&
          (control->Kind() == ControlKind::Edit || control->Kind() == ControlKind::ComboBox);
 }
-}  // namespace
-
-TButton* TForm::DefaultButton() const {
-  for (TWinControl* control : TabList()) {
+// The first button in tab order that has `role` and can be pressed now.
+template <typename Controls>
+TButton* PressableWith(const Controls& controls, bool (TButton::*role)() const) {
+  for (TWinControl* control : controls) {
     if (!IsButton(control)) continue;
     auto* button = static_cast<TButton*>(control);
-    if (button->Default() && button->Showing() && button->EffectivelyEnabled()) return button;
+    if ((button->*role)() && button->Showing() && button->EffectivelyEnabled()) return button;
   }
   return nullptr;
 }
 
+}  // namespace
+
+TButton* TForm::DefaultButton() const {
+  return PressableWith(TabList(), &TButton::Default);
+}
+
 TButton* TForm::CancelButton() const {
-  for (TWinControl* control : TabList()) {
-    if (!IsButton(control)) continue;
-    auto* button = static_cast<TButton*>(control);
-    if (button->Cancel() && button->Showing() && button->EffectivelyEnabled()) return button;
-  }
-  return nullptr;
+  return PressableWith(TabList(), &TButton::Cancel);
 }
 
 TButton* TForm::ButtonThatLooksDefault() const {
