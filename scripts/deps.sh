@@ -21,7 +21,7 @@ packages=(
   # the window managers people run, each on its own session bus; wmctrl acts as a pager
   xfwm4 kwin-x11 metacity icewm dbus-daemon wmctrl
   # the screen cover on Wayland compositors, nested in the X server
-  weston mutter kwin-wayland dbus
+  weston mutter kwin-wayland dbus xwayland
   libx11-dev python3 python3-xlib python3-pil python3-pefile
   # harmlessness audit
   strace

@@ -1,6 +1,7 @@
 """The real program on Wayland compositors, each nested in a private X server so that
 xdotool can drive its pointer and keyboard and `import` can take screenshots of its output:
-weston, mutter (GNOME's) and KWin (KDE Plasma's).
+weston, mutter (GNOME's) and KWin (KDE Plasma's). Where mutter runs an X server for older
+programs, the program is started as in a GNOME session and chooses that server itself.
 
 A click-logging Wayland window lies beneath; Install is pressed; while the format dialog runs
 the output still shows the desktop, clicks on the cover reach nothing beneath, the dialog
@@ -120,10 +121,14 @@ class NestedCompositor(XTestCase):
                               f"--address=unix:path={self.runtime}/bus"])
         self.wait_until((self.runtime / "bus").exists, 10, "the session bus")
 
-    def start_and_press_install(self):
-        """The program on the compositor; Enter on its setup window presses Install."""
+    def program_env(self):
         env = throwaway_env(self.artifacts / "home")
         env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=str(self.runtime / SOCKET))
+        return env
+
+    def start_and_press_install(self):
+        """The program on the compositor; Enter on its setup window presses Install."""
+        env = self.program_env()
         program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
         self.addCleanup(program.stop)
         setup = self.window_of_size(SETUP_CLIENT, "setup", 10)
@@ -450,24 +455,9 @@ class Kwin(WholeRun, KwinSession):
     pass
 
 
-class KwinTwoOutputs(KwinSession):
-    """Two outputs side by side, each a window of its own on the X screen; the window
-    beneath opens on the second, the program on the first."""
-
-    screen_size = (2000, 720)
-    second = Rect(1000, 0, 1000, 700)
-    output_count = 2
-
-    def start_compositor(self):
-        super().start_compositor()
-        self.wait_until(lambda: len(self.outputs()) == 2, 15, "two output windows")
-        # Both open at the top left; the one above goes to the right of the other.
-        self.x.run("xdotool", "windowmove", self.outputs()[-1], str(self.second.x), "0")
-
-    def outputs(self):
-        """The output windows, top one last (xdotool's search misses their names)."""
-        tree = self.x.run("xwininfo", "-root", "-children").stdout
-        return re.findall(r"^\s+(0x[0-9a-f]+) \"KDE Wayland Compositor", tree, re.M)[::-1]
+class OtherOutput:
+    """A second output to the right of the first, `second`; the window beneath opens there,
+    the program on the first."""
 
     def test_the_cover_takes_the_other_output_too(self):
         with self.step("a window beneath on the second output"):
@@ -505,7 +495,80 @@ class KwinTwoOutputs(KwinSession):
                              f"the second output {second} changed")
 
 
-COMPOSITORS = {"weston": Weston, "mutter": Mutter, "kwin": Kwin, "kwin-two-outputs": KwinTwoOutputs}
+class KwinTwoOutputs(OtherOutput, KwinSession):
+    """Two outputs, each a window of its own on the X screen."""
+
+    screen_size = (2000, 720)
+    second = Rect(1000, 0, 1000, 700)
+    output_count = 2
+
+    def start_compositor(self):
+        super().start_compositor()
+        self.wait_until(lambda: len(self.outputs()) == 2, 15, "two output windows")
+        # Both open at the top left; the one above goes to the right of the other.
+        self.x.run("xdotool", "windowmove", self.outputs()[-1], str(self.second.x), "0")
+
+    def outputs(self):
+        """The output windows, top one last (xdotool's search misses their names)."""
+        tree = self.x.run("xwininfo", "-root", "-children").stdout
+        return re.findall(r"^\s+(0x[0-9a-f]+) \"KDE Wayland Compositor", tree, re.M)[::-1]
+
+
+class MutterXwayland(WholeRun, OtherOutput, NestedCompositor):
+    """GNOME's compositor with its X server for older programs, on two outputs side by side
+    in one window. The program is started as in a GNOME session (no platform named) and
+    takes that X server; mutter frames its windows, with a close box only."""
+
+    output = Rect(0, 0, 800, 600)
+    second = Rect(800, 0, 800, 600)
+    screen_size = (1700, 700)
+    beneath_size = (500, 400)
+    frame_outside = (38, 30)  # its title bar; the shadow
+    tools = ("mutter", "dbus-daemon", "Xwayland")
+    fuzz = 1
+
+    def start_compositor(self):
+        self.start_session_bus()
+        mutter = self.x.spawn("mutter", [*self.compositor_env(), "MUTTER_DEBUG_NUM_DUMMY_MONITORS=2",
+                                         "mutter", "--wayland", "--nested", "--wayland-display",
+                                         SOCKET])
+        self.xwayland = self.wait_until(lambda: self.x_server_of(mutter.pid), 15,
+                                        "mutter's X server")
+
+    @staticmethod
+    def x_server_of(pid):
+        """The display and the authority file of the X server a process started."""
+        for stat in glob.glob("/proc/[0-9]*/stat"):
+            try:
+                fields = Path(stat).read_text().rsplit(")", 1)[1].split()
+                argv = Path(stat).with_name("cmdline").read_bytes().split(b"\0")
+            except OSError:
+                continue
+            if int(fields[1]) != pid or not argv[0].endswith(b"Xwayland"):
+                continue
+            args = [arg.decode() for arg in argv]
+            display = next(arg for arg in args if arg.startswith(":"))
+            if Path(f"/tmp/.X11-unix/X{display[1:]}").exists():
+                return display, args[args.index("-auth") + 1]
+        return None
+
+    def program_env(self):
+        env = throwaway_env(self.artifacts / "home")
+        display, authority = self.xwayland
+        env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET), XDG_SESSION_TYPE="wayland",
+                   DISPLAY=display, XAUTHORITY=authority)
+        return env
+
+    def close_box(self, box):
+        return (box.x + box.width - 18, box.y - 20)
+
+    def minimise(self, box):
+        self.x.key("super+h")
+        return True
+
+
+COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXwayland,
+               "kwin": Kwin, "kwin-two-outputs": KwinTwoOutputs}
 
 
 def missing_tools(case):

@@ -1,5 +1,6 @@
 // Qt tries the platforms QT_QPA_PLATFORM lists in turn ("wayland;xcb", names in any case,
-// options after a colon); unset, Wayland first when one is announced, then X11. Only a
+// options after a colon); unset, Wayland first when one is announced, then X11, unless the
+// compositor covers the screen worse than its X server does (DefaultPlatforms). Only a
 // display server shows the program's windows: any other platform Qt would come to ends
 // the program before Qt loads it. A display that takes the connection and never answers
 // would hold Qt's start-up for ever, so each is asked first, within a few seconds. Qt is
@@ -21,6 +22,7 @@
 #include <thread>
 
 #include "vcl/qt/environment.h"
+#include "vcl/qt/wayland_globals.h"
 
 namespace vcl::qt {
 
@@ -71,15 +73,32 @@ bool X11Answers() {
 
 void Quiet(const char*, va_list) {}
 
+// A descriptor handed over by the compositor serves one connection only: Qt's.
+bool HandedOver() {
+  return !Env("WAYLAND_SOCKET").empty();
+}
+
 bool WaylandAnswers() {
-  // A descriptor handed over by the compositor serves one connection only: Qt's.
-  if (!Env("WAYLAND_SOCKET").empty()) return true;
+  if (HandedOver()) return true;
   wl_log_set_handler_client(Quiet);  // its complaints are no line of the program's
   wl_display* display = wl_display_connect(nullptr);
   if (!display) return false;
   const bool answered = wl_display_roundtrip(display) >= 0;
   wl_display_disconnect(display);
   return answered;
+}
+
+// A Wayland compositor that shows no desktop beneath a see-through full-screen window
+// (GNOME's) would leave the cover on one output, below its panel, with clicks reaching
+// the windows of other outputs. The X server it runs for older programs, where there is
+// one, lets an override-redirect window lie above everything on every output, panels
+// included, and takes every click on it from the Wayland windows beneath.
+std::string DefaultPlatforms() {
+  if (Env("WAYLAND_DISPLAY").empty() && Env("XDG_SESSION_TYPE") != "wayland") return "xcb";
+  if (HandedOver() || Env("DISPLAY").empty()) return "wayland;xcb";
+  wl_log_set_handler_client(Quiet);
+  const std::vector<std::string> globals = WaylandGlobals();
+  return globals.empty() || FullScreenShowsDesktop(globals) ? "wayland;xcb" : "xcb;wayland";
 }
 
 struct Choice {
@@ -110,14 +129,11 @@ Choice Pick(std::string_view platforms) {
 }  // namespace
 
 void ChooseDisplay() {
-  std::string platforms = Env("QT_QPA_PLATFORM");
-  if (platforms.empty()) {
-    const bool wayland = !Env("WAYLAND_DISPLAY").empty() || Env("XDG_SESSION_TYPE") == "wayland";
-    platforms = wayland ? "wayland;xcb" : "xcb";
-  }
   Choice choice;
   {
     const Deadline deadline(kAnswerWithin, "jestro: the display does not answer\n");
+    std::string platforms = Env("QT_QPA_PLATFORM");
+    if (platforms.empty()) platforms = DefaultPlatforms();
     choice = Pick(platforms);
   }
   if (!choice.refusal.empty()) {

@@ -7,7 +7,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QWindow>
-#include <algorithm>
 #include <array>
 
 #include "vcl/qt/look.h"
@@ -186,8 +185,7 @@ void MoveChildren(QWidget& from, QWidget& to, const QWidget* except) {
 bool DrawsDialogFrames() {
   static const bool drawn = [] {
     if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
-    const std::vector<std::string> globals = WaylandGlobals();
-    return std::find(globals.begin(), globals.end(), "zxdg_decoration_manager_v1") == globals.end();
+    return !Offers(WaylandGlobals(), "zxdg_decoration_manager_v1");
   }();
   return drawn;
 }

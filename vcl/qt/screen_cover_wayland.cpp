@@ -20,14 +20,9 @@ namespace {
 // How often the windows above the cover are checked for being on screen.
 constexpr int kWatchIntervalMs = 80;
 
-// Whether a translucent full-screen window shows what lies beneath it. The
-// compositors of the Plasma family (they offer its shell) do, and put a
-// full-screen window above the panels; weston and mutter paint a black backdrop
-// behind one.
-bool FullScreenShowsDesktop() {
-  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
-  const std::vector<std::string> globals = WaylandGlobals();
-  return std::find(globals.begin(), globals.end(), "org_kde_plasma_shell") != globals.end();
+bool OnePartPerOutput() {
+  return QGuiApplication::platformName().startsWith(QLatin1String("wayland")) &&
+         FullScreenShowsDesktop(WaylandGlobals());
 }
 
 // Elsewhere (Wayland): borderless translucent windows. They paint nothing and the
@@ -54,7 +49,7 @@ class WidgetCover final : public ScreenCover::Backend, private QObject {
 
   void Show(const std::string& title) override {
     if (!parts_.empty()) return;
-    if (FullScreenShowsDesktop()) {
+    if (OnePartPerOutput()) {
       QList<QScreen*> screens = QGuiApplication::screens();
       std::stable_partition(screens.begin(), screens.end(),
                             [](QScreen* screen) { return screen == qGuiApp->primaryScreen(); });

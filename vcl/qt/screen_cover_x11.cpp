@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string_view>
 #include <vector>
 
 #include "vcl/qt/screen_cover_backend.h"
@@ -34,10 +35,32 @@ constexpr std::chrono::seconds kFightSpan{1};
 struct Cover {
   xcb_window_t root;
   xcb_window_t window;
+  xcb_colormap_t colormap = XCB_NONE;
 };
+
+std::string_view Env(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? value : "";
+}
+
+// A 32-bit true-colour visual of the screen, for a window whose pixels can be clear.
+xcb_visualid_t ClearVisual(const xcb_screen_t& screen) {
+  for (auto depths = xcb_screen_allowed_depths_iterator(&screen); depths.rem;
+       xcb_depth_next(&depths)) {
+    if (depths.data->depth != 32) continue;
+    for (auto visuals = xcb_depth_visuals_iterator(depths.data); visuals.rem;
+         xcb_visualtype_next(&visuals))
+      if (visuals.data->_class == XCB_VISUAL_CLASS_TRUE_COLOR) return visuals.data->visual_id;
+  }
+  return XCB_NONE;
+}
 
 // X11: an InputOnly window has no pixels at all, so neither the X server nor a
 // compositor draws anything for it, yet it takes the pointer over its area.
+// The X server of a Wayland session gives the compositor a surface only for a
+// window with pixels, and the compositor hands the X server only the clicks on
+// its surfaces: there the cover is a window of clear pixels, which the compositor
+// keeps above every window, panels included.
 // Override-redirect keeps the window manager away: no frame, no taskbar entry,
 // no activation. The covers and their watching of the roots live on a connection
 // of their own, unknown to Qt: Qt's modality and focus handling never see them,
@@ -52,14 +75,14 @@ class X11Cover final : public ScreenCover::Backend {
 
   void Show(const std::string& title) override {
     if (!covers_.empty() || !Connect()) return;
-    std::vector<xcb_get_geometry_cookie_t> sizes;
+    std::vector<std::pair<const xcb_screen_t*, xcb_get_geometry_cookie_t>> sizes;
     for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection_)); roots.rem;
          xcb_screen_next(&roots))
-      sizes.push_back(xcb_get_geometry(connection_, roots.data->root));
-    for (const xcb_get_geometry_cookie_t& size : sizes)
+      sizes.emplace_back(roots.data, xcb_get_geometry(connection_, roots.data->root));
+    for (const auto& [screen, size] : sizes)
       if (const Owned<xcb_get_geometry_reply_t> root{
               xcb_get_geometry_reply(connection_, size, nullptr)})
-        covers_.push_back(Create(*root, title));
+        covers_.push_back(Create(*screen, *root, title));
     Restack();
     Serve();
   }
@@ -69,6 +92,7 @@ class X11Cover final : public ScreenCover::Backend {
     for (const Cover& cover : covers_) {
       xcb_change_window_attributes(connection_, cover.root, XCB_CW_EVENT_MASK, &unwatched);
       xcb_destroy_window(connection_, cover.window);
+      if (cover.colormap != XCB_NONE) xcb_free_colormap(connection_, cover.colormap);
     }
     if (!covers_.empty()) xcb_flush(connection_);
     covers_.clear();
@@ -80,31 +104,55 @@ class X11Cover final : public ScreenCover::Backend {
     if (connection_) return xcb_connection_has_error(connection_) == 0;
     connection_ = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection_) != 0) return false;
+    in_wayland_session_ = InWaylandSession();
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_),
                                                   QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Serve(); });
     return true;
   }
 
-  Cover Create(const xcb_get_geometry_reply_t& root, const std::string& title) {
-    const xcb_window_t window = xcb_generate_id(connection_);
+  // The server of a Wayland compositor: it names itself, or else the session says so.
+  bool InWaylandSession() const {
+    static constexpr std::string_view kName = "XWAYLAND";
+    const Owned<xcb_query_extension_reply_t> extension{xcb_query_extension_reply(
+        connection_, xcb_query_extension(connection_, kName.size(), kName.data()), nullptr)};
+    return (extension && extension->present) || !Env("WAYLAND_DISPLAY").empty() ||
+           Env("XDG_SESSION_TYPE") == "wayland";
+  }
+
+  Cover Create(const xcb_screen_t& screen, const xcb_get_geometry_reply_t& root,
+               const std::string& title) {
+    Cover cover{root.root, xcb_generate_id(connection_)};
+    const xcb_window_t window = cover.window;
     // Blocking propagation keeps clicks from reaching the root window, where the
     // window manager would open its desktop menu.
     const uint32_t blocked = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS |
                              XCB_EVENT_MASK_KEY_RELEASE;
-    const uint32_t values[] = {1, blocked};
     // The root spans every monitor of its screen.
-    xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root.root, 0, 0, root.width,
-                      root.height, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
-                      XCB_CW_OVERRIDE_REDIRECT | XCB_CW_DONT_PROPAGATE, values);
+    const xcb_visualid_t clear = in_wayland_session_ ? ClearVisual(screen) : XCB_NONE;
+    if (clear != XCB_NONE) {
+      cover.colormap = xcb_generate_id(connection_);
+      xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, cover.colormap, root.root, clear);
+      const uint32_t values[] = {0, 0, 1, blocked, cover.colormap};
+      xcb_create_window(connection_, 32, window, root.root, 0, 0, root.width, root.height, 0,
+                        XCB_WINDOW_CLASS_INPUT_OUTPUT, clear,
+                        XCB_CW_BACK_PIXEL | XCB_CW_BORDER_PIXEL | XCB_CW_OVERRIDE_REDIRECT |
+                            XCB_CW_DONT_PROPAGATE | XCB_CW_COLORMAP,
+                        values);
+    } else {
+      const uint32_t values[] = {1, blocked};
+      xcb_create_window(connection_, XCB_COPY_FROM_PARENT, window, root.root, 0, 0, root.width,
+                        root.height, 0, XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT,
+                        XCB_CW_OVERRIDE_REDIRECT | XCB_CW_DONT_PROPAGATE, values);
+    }
     xcb_change_property(connection_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME,
                         XCB_ATOM_STRING, 8, static_cast<uint32_t>(title.size()), title.data());
     // Every restacking on the screen, and the root's own size.
     const uint32_t watched = XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
     xcb_change_window_attributes(connection_, root.root, XCB_CW_EVENT_MASK, &watched);
     xcb_map_window(connection_, window);
-    return {root.root, window};
+    return cover;
   }
 
   // Replies read events into xcb's queue, where the socket notifier does not see
@@ -245,6 +293,7 @@ class X11Cover final : public ScreenCover::Backend {
   };
 
   xcb_connection_t* connection_ = nullptr;
+  bool in_wayland_session_ = false;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::vector<Cover> covers_;
   std::map<xcb_window_t, Fight> fights_;

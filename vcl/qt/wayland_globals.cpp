@@ -2,6 +2,8 @@
 
 #include <wayland-client.h>
 
+#include <algorithm>
+
 namespace vcl::qt {
 
 namespace {
@@ -25,6 +27,14 @@ std::vector<std::string> WaylandGlobals() {
   wl_registry_destroy(registry);
   wl_display_disconnect(display);
   return globals;
+}
+
+bool Offers(const std::vector<std::string>& globals, const char* interface) {
+  return std::find(globals.begin(), globals.end(), interface) != globals.end();
+}
+
+bool FullScreenShowsDesktop(const std::vector<std::string>& globals) {
+  return Offers(globals, "org_kde_plasma_shell");
 }
 
 }  // namespace vcl::qt

@@ -10,4 +10,11 @@ namespace vcl::qt {
 // own to the display Qt uses; empty when it cannot be reached.
 std::vector<std::string> WaylandGlobals();
 
+bool Offers(const std::vector<std::string>& globals, const char* interface);
+
+// Whether a translucent full-screen window shows what lies beneath it, one on each
+// output, above the panels. The compositors of the Plasma family (they offer its
+// shell) do; weston and mutter paint a black backdrop behind one.
+bool FullScreenShowsDesktop(const std::vector<std::string>& globals);
+
 }  // namespace vcl::qt
