@@ -88,6 +88,10 @@ class NestedCompositor(XTestCase):
         """Has the compositor minimise the dialog; False where it has no way to."""
         raise NotImplementedError
 
+    def check_placement(self, setup):
+        """Checks where the setup window (its client area) opened; the compositor may
+        choose."""
+
     def closing_point(self, dialog, box):
         """Where a click closes the dialog once it accepts."""
         return (dialog.x + FORMAT_BUTTON2[0], dialog.y + FORMAT_BUTTON2[1])
@@ -247,6 +251,7 @@ class WholeRun:
         with self.step("the setup window appears; Enter presses Install"):
             program, setup = self.start_and_press_install()
             pressed = time.monotonic()
+            self.check_placement(setup)
             self.x.move_pointer(*self.rest)
             self.wait_until(lambda: RED in self.x.colours(self.shot("warning"), setup), 2,
                             "the red warning")
@@ -561,6 +566,12 @@ class MutterXwayland(WholeRun, OtherOutput, NestedCompositor):
 
     def close_box(self, box):
         return (box.x + box.width - 18, box.y - 20)
+
+    def check_placement(self, setup):
+        # Centred on the first output, with the frame's title bar above the client.
+        centre_x, centre_y = self.output.centre
+        self.assertLessEqual(abs(setup.centre[0] - centre_x), 2, setup)
+        self.assertTrue(centre_y < setup.centre[1] < centre_y + self.frame_outside[0], setup)
 
     def minimise(self, box):
         self.x.key("super+h")
