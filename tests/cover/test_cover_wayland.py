@@ -56,6 +56,7 @@ class NestedCompositor(XTestCase):
     frame_outside = (0, 0)
     tools = ()
     fuzz = 0  # how far a channel may stray under the cover
+    frame_corners = 0  # pixels of a compositor's frame that may be redrawn otherwise
 
     @property
     def desktop(self):
@@ -351,7 +352,8 @@ class WholeRun:
             self.x.key("Return")
             unchanged = [(0, 0, self.output.width, self.panel_height), self.rest_corner]
             self.wait_until(lambda: differing_pixels(closing_message, self.shot("about closed"),
-                                                     unchanged, tolerance=self.fuzz) == 0,
+                                                     unchanged, tolerance=self.fuzz)
+                            <= self.frame_corners,
                             AT_ONCE_S, "the about box is gone, the setup window as it was")
 
         with self.step("clicks reach the window beneath again"):
@@ -434,6 +436,7 @@ class KwinSession(NestedCompositor):
     beneath_size = (800, 560)
     frame_outside = (36, 8)
     output_count = 1
+    options = ()
     tools = ("kwin_wayland", "dbus-daemon")
 
     def start_compositor(self):
@@ -442,7 +445,7 @@ class KwinSession(NestedCompositor):
         kwin = self.runtime / "kwin_wayland"
         shutil.copy(shutil.which("kwin_wayland"), kwin)
         self.start_session_bus()
-        self.x.spawn("kwin", [*self.compositor_env(), str(kwin),
+        return self.x.spawn("kwin", [*self.compositor_env(), str(kwin), *self.options,
                               "--x11-display", self.x.display, "--socket", SOCKET,
                               f"--width={self.output.width}", f"--height={self.output.height}",
                               f"--output-count={self.output_count}", "--no-lockscreen",
@@ -519,7 +522,43 @@ class KwinTwoOutputs(OtherOutput, KwinSession):
         return re.findall(r"^\s+(0x[0-9a-f]+) \"KDE Wayland Compositor", tree, re.M)[::-1]
 
 
-class MutterXwayland(WholeRun, OtherOutput, NestedCompositor):
+class OnItsXServer:
+    """The program started as in a desktop session on the compositor (no platform named),
+    with the X server the compositor runs for older programs."""
+
+    def find_x_server(self, compositor):
+        self.xwayland = self.wait_until(lambda: self.x_server_of(compositor.pid), 15,
+                                        "the compositor's X server")
+
+    @staticmethod
+    def x_server_of(pid):
+        """The display and the authority file (or None) of the X server a process started."""
+        for stat in glob.glob("/proc/[0-9]*/stat"):
+            try:
+                fields = Path(stat).read_text().rsplit(")", 1)[1].split()
+                argv = Path(stat).with_name("cmdline").read_bytes().split(b"\0")
+            except OSError:
+                continue
+            if int(fields[1]) != pid or not argv[0].endswith(b"Xwayland"):
+                continue
+            args = [arg.decode() for arg in argv]
+            display = next(arg for arg in args if arg.startswith(":"))
+            authority = args[args.index("-auth") + 1] if "-auth" in args else None
+            if Path(f"/tmp/.X11-unix/X{display[1:]}").exists():
+                return display, authority
+        return None
+
+    def program_env(self):
+        env = throwaway_env(self.artifacts / "home")
+        display, authority = self.xwayland
+        env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET), XDG_SESSION_TYPE="wayland",
+                   DISPLAY=display)
+        if authority:
+            env.update(XAUTHORITY=authority)
+        return env
+
+
+class MutterXwayland(OnItsXServer, WholeRun, OtherOutput, NestedCompositor):
     """GNOME's compositor with its X server for older programs, on two outputs side by side
     in one window. The program is started as in a GNOME session (no platform named) and
     takes that X server; mutter frames its windows, with a close box only."""
@@ -537,32 +576,7 @@ class MutterXwayland(WholeRun, OtherOutput, NestedCompositor):
         mutter = self.x.spawn("mutter", [*self.compositor_env(), "MUTTER_DEBUG_NUM_DUMMY_MONITORS=2",
                                          "mutter", "--wayland", "--nested", "--wayland-display",
                                          SOCKET])
-        self.xwayland = self.wait_until(lambda: self.x_server_of(mutter.pid), 15,
-                                        "mutter's X server")
-
-    @staticmethod
-    def x_server_of(pid):
-        """The display and the authority file of the X server a process started."""
-        for stat in glob.glob("/proc/[0-9]*/stat"):
-            try:
-                fields = Path(stat).read_text().rsplit(")", 1)[1].split()
-                argv = Path(stat).with_name("cmdline").read_bytes().split(b"\0")
-            except OSError:
-                continue
-            if int(fields[1]) != pid or not argv[0].endswith(b"Xwayland"):
-                continue
-            args = [arg.decode() for arg in argv]
-            display = next(arg for arg in args if arg.startswith(":"))
-            if Path(f"/tmp/.X11-unix/X{display[1:]}").exists():
-                return display, args[args.index("-auth") + 1]
-        return None
-
-    def program_env(self):
-        env = throwaway_env(self.artifacts / "home")
-        display, authority = self.xwayland
-        env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET), XDG_SESSION_TYPE="wayland",
-                   DISPLAY=display, XAUTHORITY=authority)
-        return env
+        self.find_x_server(mutter)
 
     def close_box(self, box):
         return (box.x + box.width - 18, box.y - 20)
@@ -578,8 +592,21 @@ class MutterXwayland(WholeRun, OtherOutput, NestedCompositor):
         return True
 
 
+class KwinXwayland(OnItsXServer, WholeRun, KwinSession):
+    """KWin with its X server, where the program goes when started as in a Plasma session."""
+
+    options = ("--xwayland",)
+    tools = (*KwinSession.tools, "Xwayland")
+    # The rounded top corners of an X window's frame blend with a shadow that KWin may
+    # redraw once the about box's has gone.
+    frame_corners = 16
+
+    def start_compositor(self):
+        self.find_x_server(super().start_compositor())
+
+
 COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXwayland,
-               "kwin": Kwin, "kwin-two-outputs": KwinTwoOutputs}
+               "kwin": Kwin, "kwin-xwayland": KwinXwayland, "kwin-two-outputs": KwinTwoOutputs}
 
 
 def missing_tools(case):

@@ -1,10 +1,9 @@
 // Qt tries the platforms QT_QPA_PLATFORM lists in turn ("wayland;xcb", names in any case,
-// options after a colon); unset, Wayland first when one is announced, then X11, unless the
-// compositor covers the screen worse than its X server does (DefaultPlatforms). Only a
-// display server shows the program's windows: any other platform Qt would come to ends
-// the program before Qt loads it. A display that takes the connection and never answers
-// would hold Qt's start-up for ever, so each is asked first, within a few seconds. Qt is
-// then given the one platform that answered.
+// options after a colon); unset, those of DefaultPlatforms. Only a display server shows the
+// program's windows: any other platform Qt would come to ends the program before Qt loads
+// it. A display that takes the connection and never answers would hold Qt's start-up for
+// ever, so each is asked first, within a few seconds. Qt is then given the one platform
+// that answered.
 
 #include <wayland-client.h>
 #include <xcb/xcb.h>
@@ -22,7 +21,6 @@
 #include <thread>
 
 #include "vcl/qt/environment.h"
-#include "vcl/qt/wayland_globals.h"
 
 namespace vcl::qt {
 
@@ -88,17 +86,15 @@ bool WaylandAnswers() {
   return answered;
 }
 
-// A Wayland compositor that shows no desktop beneath a see-through full-screen window
-// (GNOME's) would leave the cover on one output, below its panel, with clicks reaching
-// the windows of other outputs. The X server it runs for older programs, where there is
-// one, lets an override-redirect window lie above everything on every output, panels
-// included, and takes every click on it from the Wayland windows beneath.
+// In a Wayland session the X server the compositor runs for older programs, where it
+// runs one, is asked first: there an override-redirect window of clear pixels lies above
+// every window on every output, panels included, takes every click from the Wayland
+// windows beneath and changes nothing on screen. A compositor's own full-screen windows
+// cover one output each at best, show black beneath on some (GNOME's) and change the
+// panels' look on others (KDE's).
 std::string DefaultPlatforms() {
   if (Env("WAYLAND_DISPLAY").empty() && Env("XDG_SESSION_TYPE") != "wayland") return "xcb";
-  if (HandedOver() || Env("DISPLAY").empty()) return "wayland;xcb";
-  wl_log_set_handler_client(Quiet);
-  const std::vector<std::string> globals = WaylandGlobals();
-  return globals.empty() || FullScreenShowsDesktop(globals) ? "wayland;xcb" : "xcb;wayland";
+  return Env("DISPLAY").empty() || HandedOver() ? "wayland;xcb" : "xcb;wayland";
 }
 
 struct Choice {
