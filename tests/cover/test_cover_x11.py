@@ -16,11 +16,17 @@ from harness.jestro import FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_B
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
 
 
+# What the program finds when started from a terminal of a Wayland session.
+WAYLAND_SESSION = {"WAYLAND_DISPLAY": "wayland-0", "XDG_SESSION_TYPE": "wayland"}
+
+
 class CoverCase(CoverChecks):
+    session_env = {}
+
     def test_the_cover_hides_nothing_and_takes_every_click_beneath_the_dialog(self):
         self.cover_desktop()
         with self.step("Install pressed; the format dialog replaces the setup window"):
-            self.jestro()
+            self.jestro(extra_env=self.session_env)
             self.x.click_client(self.window(SETUP), *SETUP_BUTTON1)
             dialog = self.window(FORMAT, timeout_s=COUNTDOWN_S[1] + 2)
             format_shown = time.monotonic()
@@ -43,6 +49,18 @@ class Xcompmgr(CoverCase):
 
 class Picom(CoverCase):
     compositor = "picom"
+
+
+class PicomFromWaylandSession(CoverCase):
+    compositor = "picom"
+    session_env = WAYLAND_SESSION
+    clear_cover = True
+
+
+class BareFromWaylandSession(CoverCase):
+    """A server of its own (nested, say) with no compositor: clear pixels would be black."""
+
+    session_env = WAYLAND_SESSION
 
 
 del CoverCase  # only its settings run

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -60,7 +61,8 @@ xcb_visualid_t ClearVisual(const xcb_screen_t& screen) {
 // The X server of a Wayland session gives the compositor a surface only for a
 // window with pixels, and the compositor hands the X server only the clicks on
 // its surfaces: there the cover is a window of clear pixels, which the compositor
-// keeps above every window, panels included.
+// keeps above every window, panels included. Another X server reached from such a
+// session (a nested one) keeps the InputOnly window unless it is composited.
 // Override-redirect keeps the window manager away: no frame, no taskbar entry,
 // no activation. The covers and their watching of the roots live on a connection
 // of their own, unknown to Qt: Qt's modality and focus handling never see them,
@@ -79,10 +81,10 @@ class X11Cover final : public ScreenCover::Backend {
     for (auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection_)); roots.rem;
          xcb_screen_next(&roots))
       sizes.emplace_back(roots.data, xcb_get_geometry(connection_, roots.data->root));
-    for (const auto& [screen, size] : sizes)
+    for (std::size_t number = 0; number < sizes.size(); ++number)
       if (const Owned<xcb_get_geometry_reply_t> root{
-              xcb_get_geometry_reply(connection_, size, nullptr)})
-        covers_.push_back(Create(*screen, *root, title));
+              xcb_get_geometry_reply(connection_, sizes[number].second, nullptr)})
+        covers_.push_back(Create(*sizes[number].first, number, *root, title));
     Restack();
     Serve();
   }
@@ -120,7 +122,19 @@ class X11Cover final : public ScreenCover::Backend {
            Env("XDG_SESSION_TYPE") == "wayland";
   }
 
-  Cover Create(const xcb_screen_t& screen, const xcb_get_geometry_reply_t& root,
+  // Whether a compositing manager draws the screen: only then are clear pixels clear.
+  bool Composited(std::size_t number) const {
+    const std::string name = "_NET_WM_CM_S" + std::to_string(number);
+    const Owned<xcb_intern_atom_reply_t> atom{xcb_intern_atom_reply(
+        connection_,
+        xcb_intern_atom(connection_, 1, static_cast<uint16_t>(name.size()), name.data()), nullptr)};
+    if (!atom || atom->atom == XCB_NONE) return false;
+    const Owned<xcb_get_selection_owner_reply_t> owner{xcb_get_selection_owner_reply(
+        connection_, xcb_get_selection_owner(connection_, atom->atom), nullptr)};
+    return owner && owner->owner != XCB_NONE;
+  }
+
+  Cover Create(const xcb_screen_t& screen, std::size_t number, const xcb_get_geometry_reply_t& root,
                const std::string& title) {
     Cover cover{root.root, xcb_generate_id(connection_)};
     const xcb_window_t window = cover.window;
@@ -130,7 +144,8 @@ class X11Cover final : public ScreenCover::Backend {
                              XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS |
                              XCB_EVENT_MASK_KEY_RELEASE;
     // The root spans every monitor of its screen.
-    const xcb_visualid_t clear = in_wayland_session_ ? ClearVisual(screen) : XCB_NONE;
+    const xcb_visualid_t clear =
+        in_wayland_session_ && Composited(number) ? ClearVisual(screen) : XCB_NONE;
     if (clear != XCB_NONE) {
       cover.colormap = xcb_generate_id(connection_);
       xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, cover.colormap, root.root, clear);

@@ -53,6 +53,9 @@ class CoverChecks(JestroCase):
     check_the_cover_gone() once it has closed."""
 
     monitors = 1
+    # Reached from a Wayland session and composited, the cover is a window of clear pixels
+    # (32 bits deep), which the X server hands to the Wayland compositor.
+    clear_cover = False
 
     # -- the X server's view --------------------------------------------------------------
 
@@ -116,10 +119,13 @@ class CoverChecks(JestroCase):
         with self.step("the cover is shown"):
             cover = self.wait_until(self.cover, AT_ONCE_S, "the cover is shown")
 
-        with self.step("the cover: one InputOnly override-redirect window over the whole root, "
+        kind = "clear" if self.clear_cover else "InputOnly"
+        with self.step(f"the cover: one {kind} override-redirect window over the whole root, "
                        "unknown to the window manager"):
             attributes = self.x.attributes(cover)
-            self.assertTrue(attributes["input_only"], attributes)
+            self.assertEqual(attributes["input_only"], not self.clear_cover, attributes)
+            if self.clear_cover:
+                self.assertEqual(attributes["depth"], 32, attributes)
             self.assertTrue(attributes["override_redirect"], attributes)
             self.assertEqual(self.x.client_rect(cover), Rect(0, 0, width, height))
             self.assertEqual([w for w, name in self.root_children() if name == COVER_TITLE],

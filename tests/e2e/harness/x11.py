@@ -328,10 +328,11 @@ class XServer:
             return []
 
     def attributes(self, window):
-        """Whether the window is InputOnly and override-redirect."""
+        """Whether the window is InputOnly and override-redirect, and its depth."""
         found = self._window(window).get_attributes()
         return {"input_only": found.win_class == X.InputOnly,
-                "override_redirect": bool(found.override_redirect)}
+                "override_redirect": bool(found.override_redirect),
+                "depth": self._window(window).get_geometry().depth}
 
     def allowed_actions(self, window):
         """The names in the window's _NET_WM_ALLOWED_ACTIONS (set by the window manager)."""
