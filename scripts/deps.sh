@@ -21,7 +21,7 @@ packages=(
   # the window managers people run, each on its own session bus; wmctrl acts as a pager
   xfwm4 kwin-x11 metacity icewm dbus-daemon wmctrl
   # the screen cover on Wayland compositors, nested in the X server
-  weston mutter kwin-wayland dbus xwayland
+  weston mutter kwin-wayland dbus xwayland gnome-shell
   libx11-dev python3 python3-xlib python3-pil python3-pefile
   # harmlessness audit
   strace
@@ -33,16 +33,25 @@ packages=(
 # benchmarks only: XTest clicks and another toolkit to compare with
 bench_packages=(libxtst-dev libfltk1.3-dev)
 [[ ${1:-} == bench ]] && packages+=("${bench_packages[@]}")
+# Of the list, those installed without what they recommend: the tests need none of it, and
+# gnome-shell's would bring a display manager and a web server.
+bare_packages=(gnome-shell)
 
-missing=()
+missing=() missing_bare=()
 for package in "${packages[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || true)
-  [[ $status == ii* ]] || missing+=("$package")
+  [[ $status == ii* ]] && continue
+  if [[ " ${bare_packages[*]} " == *" $package "* ]]; then
+    missing_bare+=("$package")
+  else
+    missing+=("$package")
+  fi
 done
-[[ ${#missing[@]} -eq 0 ]] && exit 0
+[[ ${#missing[@]} -eq 0 && ${#missing_bare[@]} -eq 0 ]] && exit 0
 
-echo "deps.sh: installing ${missing[*]}"
+echo "deps.sh: installing" "${missing[@]}" "${missing_bare[@]}"
 apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
 [[ $(id -u) -eq 0 ]] || apt=(sudo "${apt[@]}")
 "${apt[@]}" update </dev/null
-"${apt[@]}" install "${missing[@]}" </dev/null
+[[ ${#missing[@]} -eq 0 ]] || "${apt[@]}" install "${missing[@]}" </dev/null
+[[ ${#missing_bare[@]} -eq 0 ]] || "${apt[@]}" install --no-install-recommends "${missing_bare[@]}" </dev/null

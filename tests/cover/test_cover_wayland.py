@@ -1,7 +1,8 @@
 """The real program on Wayland compositors, each nested in a private X server so that
 xdotool can drive its pointer and keyboard and `import` can take screenshots of its output:
-weston, mutter (GNOME's) and KWin (KDE Plasma's). Where mutter runs an X server for older
-programs, the program is started as in a GNOME session and chooses that server itself.
+weston, mutter (GNOME's), GNOME Shell and KWin (KDE Plasma's). Where mutter runs an X server
+for older programs, the program is started as in a GNOME session and chooses that server itself;
+under GNOME Shell the top bar's buttons do nothing while the dialog runs.
 
 A click-logging Wayland window lies beneath; Install is pressed; while the format dialog runs
 the output still shows the desktop, clicks on the cover reach nothing beneath, the dialog
@@ -11,7 +12,8 @@ leaves it on screen, or it comes back at once; it closes once it accepts (by the
 frame the program draws, by its own button under KWin's frame); then the setup window and the about box come, and clicks reach the window beneath again.
 
 Usage: test_cover_wayland.py COMPOSITOR [unittest options]. Exits 77 (skipped) when the
-compositor or Qt's Wayland plugin is missing."""
+compositor or Qt's Wayland plugin is missing, or a right it needs (GNOME Shell: a mount
+namespace) is not granted."""
 
 import glob
 import os
@@ -92,6 +94,15 @@ class NestedCompositor(XTestCase):
     def check_placement(self, setup):
         """Checks where the setup window (its client area) opened; the compositor may
         choose."""
+
+    def check_panel(self, dialog):
+        """Checks the buttons of the compositor's panel while the format dialog (its face
+        box `dialog`) runs, or after the run (None)."""
+
+    @staticmethod
+    def missing_rights():
+        """What the compositor needs beyond its tools and this machine does not grant."""
+        return []
 
     def closing_point(self, dialog, box):
         """Where a click closes the dialog once it accepts."""
@@ -285,6 +296,7 @@ class WholeRun:
             time.sleep(0.3)
             self.assertEqual(presses(), 1)
             self.assertEqual(self.program_windows("cover clicked"), box)
+        self.check_panel(box)
 
         with self.step("the frame the program draws has only the close box; its caption moves "
                        "the dialog and a double click on it changes nothing"):
@@ -360,6 +372,7 @@ class WholeRun:
             setup_box = self.program_windows("setup frame")
             self.click(self.clear_of(self.points_inside(beneath), self.frame_mask(setup_box)))
             self.wait_until(lambda: presses() == 2, 2, "the window beneath logs the click")
+        self.check_panel(None)
 
 
 class DrawnFrame:
@@ -605,8 +618,130 @@ class KwinXwayland(OnItsXServer, WholeRun, KwinSession):
         self.find_x_server(super().start_compositor())
 
 
+class GnomeShell(MutterXwayland):
+    """GNOME Shell on mutter's two outputs, its top bar along the first (windows are kept
+    below it). There is no session around it: it runs in a mount namespace whose
+    /run/systemd is empty (else it takes logind for present and dies), with a system bus
+    of the test's own (its quick settings die without one) and a session bus that starts
+    dconf only, so no portal mounts anything and no other service of the desktop runs."""
+
+    panel_height = 32
+    tools = ("gnome-shell", "dbus-daemon", "Xwayland", "unshare")
+    ACTIVITIES, CLOCK, SYSTEM_MENU = (50, 15), (400, 15), (775, 15)
+    CLOCK_TEXT = (340, 0, 120, 32)  # it ticks
+    BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>{kind}</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  {services}
+  <policy context="default">
+    <allow user="*"/> <allow own="*"/>
+    <allow send_type="method_call"/> <allow send_type="signal"/>
+    <allow send_type="method_return"/> <allow send_type="error"/>
+    <allow receive_type="method_call"/> <allow receive_type="signal"/>
+    <allow receive_type="method_return"/> <allow receive_type="error"/>
+  </policy>
+</busconfig>
+"""
+    DCONF_SERVICE = Path("/usr/share/dbus-1/services/ca.desrt.dconf.service")
+    # The mount stays inside the shell's own namespace; without systemd's directory there
+    # is nothing to hide.
+    WITHOUT_SYSTEMD = ("[ ! -d /run/systemd ] || mount -t tmpfs -o mode=0755 tmpfs /run/systemd"
+                       ' || exit; exec "$@"')
+
+    @staticmethod
+    def missing_rights():
+        try:
+            made = subprocess.run(["unshare", "-m", "true"], capture_output=True, text=True,
+                                  timeout=10)
+        except (OSError, subprocess.TimeoutExpired) as error:
+            made = subprocess.CompletedProcess([], 1, "", str(error))
+        if made.returncode:
+            return [f"the right to make a mount namespace (unshare -m: {made.stderr.strip()})"]
+        return []
+
+    def start_compositor(self):
+        env = throwaway_env(self.artifacts / "shell-home")
+        env.update(XDG_RUNTIME_DIR=str(self.runtime), DISPLAY=self.x.display,
+                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={self.runtime}/bus",
+                   DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={self.runtime}/system_bus_socket")
+        self.session_env = env
+        services = self.runtime / "services"
+        services.mkdir()
+        if self.DCONF_SERVICE.exists():
+            shutil.copy(self.DCONF_SERVICE, services)
+        for kind, socket, dirs in (("system", "system_bus_socket", ""),
+                                   ("session", "bus", f"<servicedir>{services}</servicedir>")):
+            config = self.runtime / f"{kind}.conf"
+            config.write_text(self.BUS_CONFIG.format(kind=kind, socket=self.runtime / socket,
+                                                     services=dirs))
+            self.x.spawn(f"{kind}-bus", self.in_session("dbus-daemon", f"--config-file={config}",
+                                                        "--nofork", "--nopidfile"))
+            self.wait_until((self.runtime / socket).exists, 10, f"the {kind} bus")
+        # No lock screen (it needs a display manager), no blanking when idle, and no
+        # banners: at its start the shell tells root not to run a session, and that there
+        # is no lock screen.
+        for schema, key, value in (("org.gnome.desktop.screensaver", "lock-enabled", "false"),
+                                   ("org.gnome.desktop.session", "idle-delay", "0"),
+                                   ("org.gnome.desktop.notifications", "show-banners", "false")):
+            self.session_run("gsettings", "set", schema, key, value)
+        shell = self.x.spawn("gnome-shell", self.in_session(
+            "MUTTER_DEBUG_NUM_DUMMY_MONITORS=2", "unshare", "-m", "--propagation", "private",
+            "sh", "-c", self.WITHOUT_SYSTEMD, "sh",
+            "gnome-shell", "--nested", "--wayland", "--wayland-display", SOCKET))
+        log = self.artifacts / "gnome-shell.log"
+        self.wait_until(lambda: shell.poll() is not None or "GNOME Shell started" in
+                        log.read_text(errors="replace"), 30, "the shell's start")
+        self.assertIsNone(shell.poll(), "gnome-shell exited; see gnome-shell.log")
+        self.xwayland = self.wait_until(lambda: self.x_server_of(shell.pid), 15,
+                                        "the shell's X server")
+        # It starts in the overview; keys go where the pointer is.
+        self.x.move_pointer(self.output.width + 10, self.output.height + 10)
+        self.x.move_pointer(*self.rest)
+        self.wait_until(self.overview_shown, 15, "the overview at the start")
+        self.x.key("Escape")
+        self.wait_until(lambda: not self.overview_shown(), 5, "the overview closes")
+
+    def in_session(self, *argv):
+        return ["env", "-i", *(f"{name}={value}" for name, value in self.session_env.items()),
+                *argv]
+
+    def session_run(self, *argv):
+        return subprocess.run(self.in_session(*argv), capture_output=True, text=True,
+                              check=True, timeout=15).stdout
+
+    def overview_shown(self):
+        reply = self.session_run("gdbus", "call", "--session", "--dest", "org.gnome.Shell",
+                                 "--object-path", "/org/gnome/Shell", "--method",
+                                 "org.freedesktop.DBus.Properties.Get", "org.gnome.Shell",
+                                 "OverviewActive")
+        return "true" in reply
+
+    def check_panel(self, dialog):
+        if dialog:
+            with self.step("clicks on Activities, the clock and the system menu open nothing"):
+                before = self.shot("top bar")
+                for point in (self.ACTIVITIES, self.CLOCK, self.SYSTEM_MENU):
+                    self.slow_click(point)
+                    self.x.move_pointer(*self.rest)
+                time.sleep(1.0)  # a menu opened by one click stays open after the next
+                masks = [self.CLOCK_TEXT, self.rest_corner, self.frame_mask(dialog)]
+                self.assertEqual(differing_pixels(before, self.shot("top bar clicked"), masks,
+                                                  tolerance=self.fuzz), 0)
+        else:
+            with self.step("Activities opens the overview again; Escape closes it"):
+                self.slow_click(self.ACTIVITIES)
+                self.x.move_pointer(*self.rest)
+                self.wait_until(self.overview_shown, 5, "the overview opens")
+                self.x.key("Escape")
+                self.wait_until(lambda: not self.overview_shown(), 5, "the overview closes")
+
+
 COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXwayland,
-               "kwin": Kwin, "kwin-xwayland": KwinXwayland, "kwin-two-outputs": KwinTwoOutputs}
+               "kwin": Kwin, "kwin-xwayland": KwinXwayland, "kwin-two-outputs": KwinTwoOutputs,
+               "gnome-shell": GnomeShell}
 
 
 def missing_tools(case):
@@ -615,7 +750,7 @@ def missing_tools(case):
     plugins = os.environ.get("QT_PLUGIN_DIR", "")
     if not glob.glob(os.path.join(plugins, "platforms", "libqwayland-*.so")):
         missing.append(f"Qt's Wayland platform plugin (qt6-wayland) in {plugins or '?'}")
-    return missing
+    return missing or case.missing_rights()
 
 
 if __name__ == "__main__":
