@@ -1,7 +1,8 @@
 """The real program on Wayland compositors, each nested in a private X server so that
 xdotool can drive its pointer and keyboard and `import` can take screenshots of its output:
-weston, mutter (GNOME's) and KWin (KDE Plasma's). Where mutter runs an X server for older
-programs, the program is started as in a GNOME session and chooses that server itself.
+weston, mutter (GNOME's) and KWin (KDE Plasma's), and Plasma's whole session with its panel.
+Where mutter or KWin runs an X server for older programs, the program is started as in a
+GNOME or Plasma session and chooses that server itself.
 
 A click-logging Wayland window lies beneath; Install is pressed; while the format dialog runs
 the output still shows the desktop, clicks on the cover reach nothing beneath, the dialog
@@ -9,6 +10,8 @@ refuses its close box and stays above the cover even after a click on the cover;
 program draws the frame it offers no minimise or maximise button; a minimise by the compositor
 leaves it on screen, or it comes back at once; it closes once it accepts (by the close box of the
 frame the program draws, by its own button under KWin's frame); then the setup window and the about box come, and clicks reach the window beneath again.
+Plasma's panel looks as before during the run, and its launcher, task entries and clock take
+no clicks; after it they do.
 
 Usage: test_cover_wayland.py COMPOSITOR [unittest options]. Exits 77 (skipped) when the
 compositor or Qt's Wayland plugin is missing."""
@@ -22,6 +25,7 @@ import sys
 import tempfile
 import time
 import unittest
+from dataclasses import astuple
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
@@ -49,7 +53,7 @@ class NestedCompositor(XTestCase):
     """One compositor's window on the X screen: its output at the top left."""
 
     output = Rect(0, 0, 1000, 700)
-    panel_height = 0  # a panel along the top whose clock may tick
+    panel = None  # a panel along the top or the bottom edge, whose clock may tick
     beneath_size = (300, 200)
     # Server-side frames lie outside the face colour: the title bar's height and how far
     # the frame and its shadow reach around the client.
@@ -60,18 +64,26 @@ class NestedCompositor(XTestCase):
 
     @property
     def desktop(self):
-        return Rect(0, self.panel_height, self.output.width,
-                    self.output.height - self.panel_height)
+        if self.panel is None:
+            return self.output
+        top = self.panel.height if self.panel.y == self.output.y else 0
+        return Rect(0, top, self.output.width, self.output.height - self.panel.height)
+
+    @property
+    def panel_area(self):
+        """The panel as a mask: its clock may tick between two screenshots."""
+        return astuple(self.panel or Rect(0, 0, 0, 0))
 
     @property
     def rest(self):
-        """The compositor draws the pointer into its output: it rests in a corner for every
-        screenshot, and that corner is left out of comparisons."""
-        return (self.output.width - 30, self.output.height - 30)
+        """The compositor draws the pointer into its output: it rests in a corner of the
+        desktop for every screenshot, and that corner is left out of comparisons."""
+        right, bottom = self.desktop.x + self.desktop.width, self.desktop.y + self.desktop.height
+        return (right - 30, bottom - 30)
 
     @property
     def rest_corner(self):
-        return (self.output.width - 60, self.output.height - 60, 60, 60)
+        return (self.rest[0] - 30, self.rest[1] - 30, 60, 60)
 
     def start_compositor(self):
         raise NotImplementedError
@@ -97,6 +109,13 @@ class NestedCompositor(XTestCase):
         """Where a click closes the dialog once it accepts."""
         return (dialog.x + FORMAT_BUTTON2[0], dialog.y + FORMAT_BUTTON2[1])
 
+    def check_panel_covered(self, before, box):
+        """Checks the compositor's panel while the dialog (face box `box`) runs; `before`
+        is a screenshot from before the run."""
+
+    def check_panel_after(self):
+        """Checks the panel once the run is over."""
+
     def setUp(self):
         super().setUp()
         # A short path: a socket's name is limited to 107 bytes.
@@ -114,17 +133,27 @@ class NestedCompositor(XTestCase):
         self.probe = PixelProbe(self.x.display)
         self.addCleanup(self.probe.close)
 
+    def session_env(self):
+        """What the compositor and its session share: a home of the test's own, for KWin
+        writes its settings there, and the services the bus starts theirs."""
+        env = throwaway_env(self.artifacts / "session")
+        env.update(XDG_RUNTIME_DIR=str(self.runtime),
+                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={self.runtime}/bus")
+        return env
+
     def compositor_env(self):
-        return ["env", f"XDG_RUNTIME_DIR={self.runtime}",
-                f"DBUS_SESSION_BUS_ADDRESS=unix:path={self.runtime}/bus"]
+        return ["env", *(f"{name}={value}" for name, value in self.session_env().items())]
 
     def start_session_bus(self):
         """A session bus of the test's own. The compositor is started directly, not under
         dbus-run-session, so that it ends with the test: a nested KWin whose X server has
         gone spins on."""
-        self.x.spawn("dbus", ["dbus-daemon", "--session", "--nofork",
-                              f"--address=unix:path={self.runtime}/bus"])
+        self.x.spawn("dbus", [*self.compositor_env(), "dbus-daemon", *self.bus_options(),
+                              "--nofork", f"--address=unix:path={self.runtime}/bus"])
         self.wait_until((self.runtime / "bus").exists, 10, "the session bus")
+
+    def bus_options(self):
+        return ["--session"]
 
     def program_env(self):
         env = throwaway_env(self.artifacts / "home")
@@ -264,11 +293,11 @@ class WholeRun:
             box = self.program_windows("dialog")
 
         desktop_points = [(100, self.desktop.y + 100), (self.output.width - 100, self.desktop.y + 100),
-                          (100, self.output.height - 100)]
+                          (100, self.desktop.y + self.desktop.height - 100)]
 
         # The compositor draws the window beneath as inactive now, and a panel's clock ticks.
         def unchanged_outside(box):
-            return [(0, 0, self.output.width, self.panel_height), self.rest_corner,
+            return [self.panel_area, self.rest_corner,
                     self.frame_mask(box), (beneath.x, beneath.y, beneath.width, beneath.height)]
 
         with self.step("the output outside the dialog still shows the desktop as before"):
@@ -285,6 +314,8 @@ class WholeRun:
             time.sleep(0.3)
             self.assertEqual(presses(), 1)
             self.assertEqual(self.program_windows("cover clicked"), box)
+
+        self.check_panel_covered(before, box)
 
         with self.step("the frame the program draws has only the close box; its caption moves "
                        "the dialog and a double click on it changes nothing"):
@@ -350,7 +381,7 @@ class WholeRun:
                 return box and box.width > ABOUT_CLIENT[0] and box.height > ABOUT_CLIENT[1]
             self.wait_until(about_shown, AT_ONCE_S, "the about box appears")
             self.x.key("Return")
-            unchanged = [(0, 0, self.output.width, self.panel_height), self.rest_corner]
+            unchanged = [self.panel_area, self.rest_corner]
             self.wait_until(lambda: differing_pixels(closing_message, self.shot("about closed"),
                                                      unchanged, tolerance=self.fuzz)
                             <= self.frame_corners,
@@ -360,6 +391,8 @@ class WholeRun:
             setup_box = self.program_windows("setup frame")
             self.click(self.clear_of(self.points_inside(beneath), self.frame_mask(setup_box)))
             self.wait_until(lambda: presses() == 2, 2, "the window beneath logs the click")
+
+        self.check_panel_after()
 
 
 class DrawnFrame:
@@ -395,7 +428,7 @@ class DrawnFrame:
 
 
 class Weston(DrawnFrame, WholeRun, NestedCompositor):
-    panel_height = 32
+    panel = Rect(0, 0, 1000, 32)
     beneath_size = (600, 420)
     tools = ("weston",)
 
@@ -605,8 +638,133 @@ class KwinXwayland(OnItsXServer, WholeRun, KwinSession):
         self.find_x_server(super().start_compositor())
 
 
+ACTIVITY_MANAGER = next(iter(glob.glob("/usr/lib/*/libexec/kactivitymanagerd")),
+                        "kactivitymanagerd")
+STATUS = FORMAT_FORM["LblStatus"].rect  # the status line above the progress bar
+# The machine's session bus settings less its service folders.
+BUS_CONFIG = """<busconfig>
+  <type>session</type>
+  <keep_umask/>
+  <listen>unix:tmpdir=/tmp</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+"""
+
+
+class Plasma(KwinXwayland):
+    """KDE Plasma's Wayland session: KWin with its X server, and the shell with its panel
+    along the bottom (launcher at the left, task manager, tray and clock at the right).
+    The program is started as in that session and takes the X server."""
+
+    panel = Rect(0, 656, 1000, 44)
+    tools = (*KwinXwayland.tools, "plasmashell", "dbus-send", ACTIVITY_MANAGER)
+    SESSION = {"WAYLAND_DISPLAY": SOCKET, "QT_QPA_PLATFORM": "wayland",
+               "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "KDE",
+               "KDE_FULL_SESSION": "true", "KDE_SESSION_VERSION": "5"}
+    # Long enough for a popup of the panel to start showing.
+    POPUP_S = 1.0
+
+    @property
+    def launcher(self):
+        return (self.panel.x + self.panel.height // 2, self.panel.y + self.panel.height // 2)
+
+    @property
+    def clock(self):
+        """Its digits and the date, left of the button that shows the desktop."""
+        return Rect(self.panel.x + self.panel.width - 140, self.panel.y, 90, self.panel.height)
+
+    def start_compositor(self):
+        super().start_compositor()
+        self.wait_until((self.runtime / SOCKET).exists, 15, "the compositor's socket")
+        # Without DISPLAY: nothing of the shell lands on the X server beneath.
+        shell_env = ["env", "-u", "DISPLAY", *(f"{name}={value}" for name, value
+                                               in {**self.session_env(), **self.SESSION}.items())]
+        # The shell aborts while no activity manager is on the bus. Started here, not by
+        # the bus, it ends with the test.
+        self.x.spawn("activities", [*shell_env, ACTIVITY_MANAGER])
+        self.wait_until(lambda: "true" in self.bus(
+            "dbus-send", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.NameHasOwner", "string:org.kde.ActivityManager").stdout,
+            15, "the activity manager on the bus")
+        self.x.spawn("plasmashell", [*shell_env, "plasmashell"])
+        self.wait_until(lambda: self.bus(
+            "dbus-send", "--print-reply", "--dest=org.kde.plasmashell", "/PlasmaShell",
+            "org.freedesktop.DBus.Peer.Ping").returncode == 0, 30, "the shell on the bus")
+        # The wallpaper and the panel fade in.
+        self.wait_until(lambda: len(self.x.colours(self.x.grab(), self.panel)) > 50, 15,
+                        "the panel drawn")
+        self.x.settled(self.output, timeout_s=10)
+
+    def bus_options(self):
+        """A bus that starts no service of the machine's: the shell would have it start a
+        phone link that searches the network, and desktop daemons the panel does without."""
+        config = self.runtime / "bus.conf"
+        config.write_text(BUS_CONFIG)
+        return [f"--config-file={config}"]
+
+    def bus(self, *argv):
+        return self.x.run(*self.compositor_env(), *argv, check=False)
+
+    def check_placement(self, setup):
+        self.assertLess(setup.y + setup.height, self.panel.y, f"{setup} reaches the panel")
+
+    def check_panel_covered(self, before, box):
+        dialog = self.client_of(box, FORMAT_CLIENT)
+        progress = (dialog.x, dialog.y + STATUS.y, dialog.width, dialog.height - STATUS.y)
+        clock = astuple(self.clock)
+        with self.step("the panel looks as before, but for its task entries"):
+            covered = self.shot("panel covered")
+            # The window beneath's entry, inactive now, and the program's new one.
+            band = Rect(self.panel.x + self.panel.height, self.panel.y,
+                        self.panel.width // 2 - self.panel.height, self.panel.height)
+            entries = self.changed_box(before, covered, band)
+            self.assertIsNotNone(entries, "no entry of the program in the task manager")
+            self.assertLess(entries.width, band.width / 2, "the task manager redrawn whole")
+            above = (0, 0, self.output.width, self.panel.y)
+            self.assertEqual(differing_pixels(before, covered, [above, clock, astuple(entries)],
+                                              tolerance=self.fuzz), 0)
+
+        with self.step("clicks on the launcher, a task entry and the clock change nothing"):
+            entry = (entries.x + min(entries.width, self.panel.height) // 2, self.panel.centre[1])
+            for name, point in (("launcher", self.launcher), ("task entry", entry),
+                                ("clock", self.clock.centre)):
+                self.click(point)
+                time.sleep(self.POPUP_S)
+                self.assertLessEqual(differing_pixels(covered, self.shot(f"covered {name}"),
+                                                      [progress, clock, self.rest_corner],
+                                                      tolerance=self.fuzz),
+                                     self.frame_corners, f"a click on the {name}")
+
+    def popup(self, closed, shown):
+        """Whether a popup of the panel's size shows (the active window's frame may change
+        with it)."""
+        box = self.changed_box(closed, shown)
+        return box and box.width > 200 and box.height > 200
+
+    def check_panel_after(self):
+        clock = astuple(self.clock)
+        for name, point in (("launcher", self.launcher), ("clock", self.clock.centre)):
+            with self.step(f"a click on the {name} opens it again; Escape closes it"):
+                closed = self.shot(f"{name} closed")
+                self.click(point)
+                self.wait_until(lambda: self.popup(closed, self.shot(f"{name} open")),
+                                AT_ONCE_S, f"the {name}'s popup")
+                self.x.key("Escape")
+                self.wait_until(lambda: differing_pixels(closed, self.shot(f"{name} closed"),
+                                                         [clock, self.rest_corner],
+                                                         tolerance=self.fuzz)
+                                <= self.frame_corners,
+                                AT_ONCE_S, f"the {name}'s popup is gone")
+
+
 COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXwayland,
-               "kwin": Kwin, "kwin-xwayland": KwinXwayland, "kwin-two-outputs": KwinTwoOutputs}
+               "kwin": Kwin, "kwin-xwayland": KwinXwayland, "kwin-two-outputs": KwinTwoOutputs,
+               "plasma": Plasma}
 
 
 def missing_tools(case):
