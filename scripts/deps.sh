@@ -20,8 +20,9 @@ packages=(
   xvfb xauth xdotool x11-utils x11-apps x11-xserver-utils imagemagick openbox xcompmgr picom
   # the window managers people run, each on its own session bus; wmctrl acts as a pager
   xfwm4 kwin-x11 metacity icewm dbus-daemon wmctrl
-  # the screen cover on Wayland compositors, nested in the X server
-  weston mutter kwin-wayland dbus xwayland gnome-shell
+  # the screen cover on Wayland compositors, nested in the X server; GNOME's and Plasma's
+  # shells, and the activity manager Plasma's needs
+  weston mutter kwin-wayland dbus xwayland gnome-shell plasma-workspace kactivitymanagerd
   libx11-dev python3 python3-xlib python3-pil python3-pefile
   # harmlessness audit
   strace

@@ -1,8 +1,9 @@
 """The real program on Wayland compositors, each nested in a private X server so that
 xdotool can drive its pointer and keyboard and `import` can take screenshots of its output:
-weston, mutter (GNOME's), GNOME Shell and KWin (KDE Plasma's). Where mutter runs an X server
-for older programs, the program is started as in a GNOME session and chooses that server itself;
-under GNOME Shell the top bar's buttons do nothing while the dialog runs.
+weston, mutter (GNOME's) and KWin (KDE Plasma's), and GNOME Shell and Plasma's shell with
+their panels. Where mutter or KWin runs an X server for older programs, the program is started
+as in a GNOME or Plasma session and chooses that server itself; under the shells the panel's
+buttons do nothing while the dialog runs.
 
 A click-logging Wayland window lies beneath; Install is pressed; while the format dialog runs
 the output still shows the desktop, clicks on the cover reach nothing beneath, the dialog
@@ -10,6 +11,8 @@ refuses its close box and stays above the cover even after a click on the cover;
 program draws the frame it offers no minimise or maximise button; a minimise by the compositor
 leaves it on screen, or it comes back at once; it closes once it accepts (by the close box of the
 frame the program draws, by its own button under KWin's frame); then the setup window and the about box come, and clicks reach the window beneath again.
+Plasma's panel looks as before during the run, and its launcher, task entries and clock take
+no clicks; after it they do.
 
 Usage: test_cover_wayland.py COMPOSITOR [unittest options]. Exits 77 (skipped) when the
 compositor or Qt's Wayland plugin is missing, or a right it needs (GNOME Shell: a mount
@@ -24,6 +27,7 @@ import sys
 import tempfile
 import time
 import unittest
+from dataclasses import astuple
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
@@ -47,11 +51,31 @@ SOCKET = "jestro-cover"
 BACK_WAIT_S = 3.0
 
 
+# A bus of the test's own, open to every client; it starts only the services in the folders
+# `services` names (<servicedir> elements), so no desktop daemon of the machine runs.
+BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>{kind}</type>
+  <listen>unix:path={socket}</listen>
+  <auth>EXTERNAL</auth>
+  {services}
+  <policy context="default">
+    <allow user="*"/> <allow own="*"/>
+    <allow send_type="method_call"/> <allow send_type="signal"/>
+    <allow send_type="method_return"/> <allow send_type="error"/>
+    <allow receive_type="method_call"/> <allow receive_type="signal"/>
+    <allow receive_type="method_return"/> <allow receive_type="error"/>
+  </policy>
+</busconfig>
+"""
+
+
 class NestedCompositor(XTestCase):
     """One compositor's window on the X screen: its output at the top left."""
 
     output = Rect(0, 0, 1000, 700)
-    panel_height = 0  # a panel along the top whose clock may tick
+    panel = None  # a panel along the top or the bottom edge, whose clock may tick
     beneath_size = (300, 200)
     # Server-side frames lie outside the face colour: the title bar's height and how far
     # the frame and its shadow reach around the client.
@@ -62,18 +86,26 @@ class NestedCompositor(XTestCase):
 
     @property
     def desktop(self):
-        return Rect(0, self.panel_height, self.output.width,
-                    self.output.height - self.panel_height)
+        if self.panel is None:
+            return self.output
+        top = self.panel.height if self.panel.y == self.output.y else 0
+        return Rect(0, top, self.output.width, self.output.height - self.panel.height)
+
+    @property
+    def panel_area(self):
+        """The panel as a mask: its clock may tick between two screenshots."""
+        return astuple(self.panel or Rect(0, 0, 0, 0))
 
     @property
     def rest(self):
-        """The compositor draws the pointer into its output: it rests in a corner for every
-        screenshot, and that corner is left out of comparisons."""
-        return (self.output.width - 30, self.output.height - 30)
+        """The compositor draws the pointer into its output: it rests in a corner of the
+        desktop for every screenshot, and that corner is left out of comparisons."""
+        right, bottom = self.desktop.x + self.desktop.width, self.desktop.y + self.desktop.height
+        return (right - 30, bottom - 30)
 
     @property
     def rest_corner(self):
-        return (self.output.width - 60, self.output.height - 60, 60, 60)
+        return (self.rest[0] - 30, self.rest[1] - 30, 60, 60)
 
     def start_compositor(self):
         raise NotImplementedError
@@ -95,10 +127,6 @@ class NestedCompositor(XTestCase):
         """Checks where the setup window (its client area) opened; the compositor may
         choose."""
 
-    def check_panel(self, dialog):
-        """Checks the buttons of the compositor's panel while the format dialog (its face
-        box `dialog`) runs, or after the run (None)."""
-
     @staticmethod
     def missing_rights():
         """What the compositor needs beyond its tools and this machine does not grant."""
@@ -107,6 +135,13 @@ class NestedCompositor(XTestCase):
     def closing_point(self, dialog, box):
         """Where a click closes the dialog once it accepts."""
         return (dialog.x + FORMAT_BUTTON2[0], dialog.y + FORMAT_BUTTON2[1])
+
+    def check_panel_covered(self, before, box):
+        """Checks the compositor's panel while the dialog (face box `box`) runs; `before`
+        is a screenshot from before the run."""
+
+    def check_panel_after(self):
+        """Checks the panel once the run is over."""
 
     def setUp(self):
         super().setUp()
@@ -125,17 +160,27 @@ class NestedCompositor(XTestCase):
         self.probe = PixelProbe(self.x.display)
         self.addCleanup(self.probe.close)
 
+    def session_env(self):
+        """What the compositor and its session share: a home of the test's own, for KWin
+        writes its settings there, and the services the bus starts theirs."""
+        env = throwaway_env(self.artifacts / "session")
+        env.update(XDG_RUNTIME_DIR=str(self.runtime),
+                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={self.runtime}/bus")
+        return env
+
     def compositor_env(self):
-        return ["env", f"XDG_RUNTIME_DIR={self.runtime}",
-                f"DBUS_SESSION_BUS_ADDRESS=unix:path={self.runtime}/bus"]
+        return ["env", *(f"{name}={value}" for name, value in self.session_env().items())]
 
     def start_session_bus(self):
         """A session bus of the test's own. The compositor is started directly, not under
         dbus-run-session, so that it ends with the test: a nested KWin whose X server has
         gone spins on."""
-        self.x.spawn("dbus", ["dbus-daemon", "--session", "--nofork",
-                              f"--address=unix:path={self.runtime}/bus"])
+        self.x.spawn("dbus", [*self.compositor_env(), "dbus-daemon", *self.bus_options(),
+                              "--nofork", f"--address=unix:path={self.runtime}/bus"])
         self.wait_until((self.runtime / "bus").exists, 10, "the session bus")
+
+    def bus_options(self):
+        return ["--session"]
 
     def program_env(self):
         env = throwaway_env(self.artifacts / "home")
@@ -275,11 +320,11 @@ class WholeRun:
             box = self.program_windows("dialog")
 
         desktop_points = [(100, self.desktop.y + 100), (self.output.width - 100, self.desktop.y + 100),
-                          (100, self.output.height - 100)]
+                          (100, self.desktop.y + self.desktop.height - 100)]
 
         # The compositor draws the window beneath as inactive now, and a panel's clock ticks.
         def unchanged_outside(box):
-            return [(0, 0, self.output.width, self.panel_height), self.rest_corner,
+            return [self.panel_area, self.rest_corner,
                     self.frame_mask(box), (beneath.x, beneath.y, beneath.width, beneath.height)]
 
         with self.step("the output outside the dialog still shows the desktop as before"):
@@ -296,7 +341,7 @@ class WholeRun:
             time.sleep(0.3)
             self.assertEqual(presses(), 1)
             self.assertEqual(self.program_windows("cover clicked"), box)
-        self.check_panel(box)
+        self.check_panel_covered(before, box)
 
         with self.step("the frame the program draws has only the close box; its caption moves "
                        "the dialog and a double click on it changes nothing"):
@@ -362,7 +407,7 @@ class WholeRun:
                 return box and box.width > ABOUT_CLIENT[0] and box.height > ABOUT_CLIENT[1]
             self.wait_until(about_shown, AT_ONCE_S, "the about box appears")
             self.x.key("Return")
-            unchanged = [(0, 0, self.output.width, self.panel_height), self.rest_corner]
+            unchanged = [self.panel_area, self.rest_corner]
             self.wait_until(lambda: differing_pixels(closing_message, self.shot("about closed"),
                                                      unchanged, tolerance=self.fuzz)
                             <= self.frame_corners,
@@ -372,7 +417,7 @@ class WholeRun:
             setup_box = self.program_windows("setup frame")
             self.click(self.clear_of(self.points_inside(beneath), self.frame_mask(setup_box)))
             self.wait_until(lambda: presses() == 2, 2, "the window beneath logs the click")
-        self.check_panel(None)
+        self.check_panel_after()
 
 
 class DrawnFrame:
@@ -408,7 +453,7 @@ class DrawnFrame:
 
 
 class Weston(DrawnFrame, WholeRun, NestedCompositor):
-    panel_height = 32
+    panel = Rect(0, 0, 1000, 32)
     beneath_size = (600, 420)
     tools = ("weston",)
 
@@ -625,26 +670,10 @@ class GnomeShell(MutterXwayland):
     of the test's own (its quick settings die without one) and a session bus that starts
     dconf only, so no portal mounts anything and no other service of the desktop runs."""
 
-    panel_height = 32
+    panel = Rect(0, 0, 800, 32)
     tools = ("gnome-shell", "dbus-daemon", "Xwayland", "unshare")
     ACTIVITIES, CLOCK, SYSTEM_MENU = (50, 15), (400, 15), (775, 15)
     CLOCK_TEXT = (340, 0, 120, 32)  # it ticks
-    BUS_CONFIG = """<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
- "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
-<busconfig>
-  <type>{kind}</type>
-  <listen>unix:path={socket}</listen>
-  <auth>EXTERNAL</auth>
-  {services}
-  <policy context="default">
-    <allow user="*"/> <allow own="*"/>
-    <allow send_type="method_call"/> <allow send_type="signal"/>
-    <allow send_type="method_return"/> <allow send_type="error"/>
-    <allow receive_type="method_call"/> <allow receive_type="signal"/>
-    <allow receive_type="method_return"/> <allow receive_type="error"/>
-  </policy>
-</busconfig>
-"""
     DCONF_SERVICE = Path("/usr/share/dbus-1/services/ca.desrt.dconf.service")
     # The mount stays inside the shell's own namespace; without systemd's directory there
     # is nothing to hide.
@@ -662,12 +691,13 @@ class GnomeShell(MutterXwayland):
             return [f"the right to make a mount namespace (unshare -m: {made.stderr.strip()})"]
         return []
 
-    def start_compositor(self):
-        env = throwaway_env(self.artifacts / "shell-home")
-        env.update(XDG_RUNTIME_DIR=str(self.runtime), DISPLAY=self.x.display,
-                   DBUS_SESSION_BUS_ADDRESS=f"unix:path={self.runtime}/bus",
+    def session_env(self):
+        env = super().session_env()
+        env.update(DISPLAY=self.x.display,
                    DBUS_SYSTEM_BUS_ADDRESS=f"unix:path={self.runtime}/system_bus_socket")
-        self.session_env = env
+        return env
+
+    def start_compositor(self):
         services = self.runtime / "services"
         services.mkdir()
         if self.DCONF_SERVICE.exists():
@@ -675,8 +705,8 @@ class GnomeShell(MutterXwayland):
         for kind, socket, dirs in (("system", "system_bus_socket", ""),
                                    ("session", "bus", f"<servicedir>{services}</servicedir>")):
             config = self.runtime / f"{kind}.conf"
-            config.write_text(self.BUS_CONFIG.format(kind=kind, socket=self.runtime / socket,
-                                                     services=dirs))
+            config.write_text(BUS_CONFIG.format(kind=kind, socket=self.runtime / socket,
+                                                services=dirs))
             self.x.spawn(f"{kind}-bus", self.in_session("dbus-daemon", f"--config-file={config}",
                                                         "--nofork", "--nopidfile"))
             self.wait_until((self.runtime / socket).exists, 10, f"the {kind} bus")
@@ -705,7 +735,7 @@ class GnomeShell(MutterXwayland):
         self.wait_until(lambda: not self.overview_shown(), 5, "the overview closes")
 
     def in_session(self, *argv):
-        return ["env", "-i", *(f"{name}={value}" for name, value in self.session_env.items()),
+        return ["env", "-i", *(f"{name}={value}" for name, value in self.session_env().items()),
                 *argv]
 
     def session_run(self, *argv):
@@ -719,29 +749,141 @@ class GnomeShell(MutterXwayland):
                                  "OverviewActive")
         return "true" in reply
 
-    def check_panel(self, dialog):
-        if dialog:
-            with self.step("clicks on Activities, the clock and the system menu open nothing"):
-                before = self.shot("top bar")
-                for point in (self.ACTIVITIES, self.CLOCK, self.SYSTEM_MENU):
-                    self.slow_click(point)
-                    self.x.move_pointer(*self.rest)
-                time.sleep(1.0)  # a menu opened by one click stays open after the next
-                masks = [self.CLOCK_TEXT, self.rest_corner, self.frame_mask(dialog)]
-                self.assertEqual(differing_pixels(before, self.shot("top bar clicked"), masks,
-                                                  tolerance=self.fuzz), 0)
-        else:
-            with self.step("Activities opens the overview again; Escape closes it"):
-                self.slow_click(self.ACTIVITIES)
+    def check_panel_covered(self, before, box):
+        with self.step("clicks on Activities, the clock and the system menu open nothing"):
+            before = self.shot("top bar")
+            for point in (self.ACTIVITIES, self.CLOCK, self.SYSTEM_MENU):
+                self.slow_click(point)
                 self.x.move_pointer(*self.rest)
-                self.wait_until(self.overview_shown, 5, "the overview opens")
+            time.sleep(1.0)  # a menu opened by one click stays open after the next
+            masks = [self.CLOCK_TEXT, self.rest_corner, self.frame_mask(box)]
+            self.assertEqual(differing_pixels(before, self.shot("top bar clicked"), masks,
+                                              tolerance=self.fuzz), 0)
+
+    def check_panel_after(self):
+        with self.step("Activities opens the overview again; Escape closes it"):
+            self.slow_click(self.ACTIVITIES)
+            self.x.move_pointer(*self.rest)
+            self.wait_until(self.overview_shown, 5, "the overview opens")
+            self.x.key("Escape")
+            self.wait_until(lambda: not self.overview_shown(), 5, "the overview closes")
+
+
+ACTIVITY_MANAGER = next(iter(glob.glob("/usr/lib/*/libexec/kactivitymanagerd")),
+                        "kactivitymanagerd")
+STATUS = FORMAT_FORM["LblStatus"].rect  # the status line above the progress bar
+
+
+class Plasma(KwinXwayland):
+    """KDE Plasma's Wayland session: KWin with its X server, and the shell with its panel
+    along the bottom (launcher at the left, task manager, tray and clock at the right).
+    The program is started as in that session and takes the X server."""
+
+    panel = Rect(0, 656, 1000, 44)
+    tools = (*KwinXwayland.tools, "plasmashell", "dbus-send", ACTIVITY_MANAGER)
+    SESSION = {"WAYLAND_DISPLAY": SOCKET, "QT_QPA_PLATFORM": "wayland",
+               "XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "KDE",
+               "KDE_FULL_SESSION": "true", "KDE_SESSION_VERSION": "5"}
+    # Long enough for a popup of the panel to start showing.
+    POPUP_S = 1.0
+
+    @property
+    def launcher(self):
+        return (self.panel.x + self.panel.height // 2, self.panel.y + self.panel.height // 2)
+
+    @property
+    def clock(self):
+        """Its digits and the date, left of the button that shows the desktop."""
+        return Rect(self.panel.x + self.panel.width - 140, self.panel.y, 90, self.panel.height)
+
+    def start_compositor(self):
+        super().start_compositor()
+        self.wait_until((self.runtime / SOCKET).exists, 15, "the compositor's socket")
+        # Without DISPLAY: nothing of the shell lands on the X server beneath.
+        shell_env = ["env", "-u", "DISPLAY", *(f"{name}={value}" for name, value
+                                               in {**self.session_env(), **self.SESSION}.items())]
+        # The shell aborts while no activity manager is on the bus. Started here, not by
+        # the bus, it ends with the test.
+        self.x.spawn("activities", [*shell_env, ACTIVITY_MANAGER])
+        self.wait_until(lambda: "true" in self.bus(
+            "dbus-send", "--print-reply", "--dest=org.freedesktop.DBus", "/org/freedesktop/DBus",
+            "org.freedesktop.DBus.NameHasOwner", "string:org.kde.ActivityManager").stdout,
+            15, "the activity manager on the bus")
+        self.x.spawn("plasmashell", [*shell_env, "plasmashell"])
+        self.wait_until(lambda: self.bus(
+            "dbus-send", "--print-reply", "--dest=org.kde.plasmashell", "/PlasmaShell",
+            "org.freedesktop.DBus.Peer.Ping").returncode == 0, 30, "the shell on the bus")
+        # The wallpaper and the panel fade in.
+        self.wait_until(lambda: len(self.x.colours(self.x.grab(), self.panel)) > 50, 15,
+                        "the panel drawn")
+        self.x.settled(self.output, timeout_s=10)
+
+    def bus_options(self):
+        """A bus that starts no service of the machine's: the shell would have it start a
+        phone link that searches the network, and desktop daemons the panel does without."""
+        config = self.runtime / "bus.conf"
+        config.write_text(BUS_CONFIG.format(kind="session", socket=self.runtime / "bus",
+                                            services=""))
+        return [f"--config-file={config}"]
+
+    def bus(self, *argv):
+        return self.x.run(*self.compositor_env(), *argv, check=False)
+
+    def check_placement(self, setup):
+        self.assertLess(setup.y + setup.height, self.panel.y, f"{setup} reaches the panel")
+
+    def check_panel_covered(self, before, box):
+        dialog = self.client_of(box, FORMAT_CLIENT)
+        progress = (dialog.x, dialog.y + STATUS.y, dialog.width, dialog.height - STATUS.y)
+        clock = astuple(self.clock)
+        with self.step("the panel looks as before, but for its task entries"):
+            covered = self.shot("panel covered")
+            # The window beneath's entry, inactive now, and the program's new one.
+            band = Rect(self.panel.x + self.panel.height, self.panel.y,
+                        self.panel.width // 2 - self.panel.height, self.panel.height)
+            entries = self.changed_box(before, covered, band)
+            self.assertIsNotNone(entries, "no entry of the program in the task manager")
+            self.assertLess(entries.width, band.width / 2, "the task manager redrawn whole")
+            above = (0, 0, self.output.width, self.panel.y)
+            self.assertEqual(differing_pixels(before, covered, [above, clock, astuple(entries)],
+                                              tolerance=self.fuzz), 0)
+
+        with self.step("clicks on the launcher, a task entry and the clock change nothing"):
+            entry = (entries.x + min(entries.width, self.panel.height) // 2, self.panel.centre[1])
+            for name, point in (("launcher", self.launcher), ("task entry", entry),
+                                ("clock", self.clock.centre)):
+                self.click(point)
+                time.sleep(self.POPUP_S)
+                self.assertLessEqual(differing_pixels(covered, self.shot(f"covered {name}"),
+                                                      [progress, clock, self.rest_corner],
+                                                      tolerance=self.fuzz),
+                                     self.frame_corners, f"a click on the {name}")
+
+    def popup(self, closed, shown):
+        """Whether a popup of the panel's size shows (the active window's frame may change
+        with it)."""
+        box = self.changed_box(closed, shown)
+        return box and box.width > 200 and box.height > 200
+
+    def check_panel_after(self):
+        clock = astuple(self.clock)
+        for name, point in (("launcher", self.launcher), ("clock", self.clock.centre)):
+            with self.step(f"a click on the {name} opens it again; Escape closes it"):
+                closed = self.shot(f"{name} closed")
+                self.click(point)
+                self.wait_until(lambda: self.popup(closed, self.shot(f"{name} open")),
+                                AT_ONCE_S, f"the {name}'s popup")
                 self.x.key("Escape")
-                self.wait_until(lambda: not self.overview_shown(), 5, "the overview closes")
+                self.wait_until(lambda: differing_pixels(closed, self.shot(f"{name} closed"),
+                                                         [clock, self.rest_corner],
+                                                         tolerance=self.fuzz)
+                                <= self.frame_corners,
+                                AT_ONCE_S, f"the {name}'s popup is gone")
 
 
 COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXwayland,
                "kwin": Kwin, "kwin-xwayland": KwinXwayland, "kwin-two-outputs": KwinTwoOutputs,
-               "gnome-shell": GnomeShell}
+               "gnome-shell": GnomeShell, "plasma": Plasma}
 
 
 def missing_tools(case):
