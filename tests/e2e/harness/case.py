@@ -110,6 +110,8 @@ class XTestCase(unittest.TestCase):
         self.log(description)
         try:
             yield
+        except unittest.SkipTest:
+            raise
         except Exception as error:
             shot = self.screenshot("failed")
             raise AssertionError(f"step failed: {description}\n  {error}\n"
