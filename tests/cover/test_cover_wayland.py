@@ -767,6 +767,11 @@ class GnomeShell(MutterXwayland):
             masks = [self.CLOCK_TEXT, self.rest_corner, self.frame_mask(box)]
             self.assertEqual(differing_pixels(before, self.shot("top bar clicked"), masks,
                                               tolerance=self.fuzz), 0)
+        with self.step("the keys to another workspace and back leave the dialog in view"):
+            for keys in ("super+Page_Down", "super+Page_Up"):
+                self.x.key(keys)
+                time.sleep(1.0)
+                self.assertEqual(self.program_windows(keys), box)
 
     def check_panel_after(self):
         with self.step("Activities opens the overview again; Escape closes it"):
