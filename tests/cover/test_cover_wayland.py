@@ -1,22 +1,22 @@
 """The real program on Wayland compositors, each nested in a private X server so that
 xdotool can drive its pointer and keyboard and `import` can take screenshots of its output:
 weston, mutter (GNOME's) and KWin (KDE Plasma's), and GNOME Shell and Plasma's shell with
-their panels. Where mutter or KWin runs an X server for older programs, the program is started
-as in a GNOME or Plasma session and chooses that server itself; under the shells the panel's
-buttons do nothing while the dialog runs.
+their panels. Where mutter or KWin runs an X server for older programs, the program is
+started as in a GNOME or Plasma session and chooses that server itself.
 
-A click-logging Wayland window lies beneath; Install is pressed; while the format dialog runs
-the output still shows the desktop, clicks on the cover reach nothing beneath, the dialog
-refuses its close box and stays above the cover even after a click on the cover; where the
-program draws the frame it offers no minimise or maximise button; a minimise by the compositor
-leaves it on screen, or it comes back at once; it closes once it accepts (by the close box of the
-frame the program draws, by its own button under KWin's frame); then the setup window and the about box come, and clicks reach the window beneath again.
-Plasma's panel looks as before during the run, and its launcher, task entries and clock take
-no clicks; after it they do.
+A click-logging Wayland window lies beneath; Install is pressed; while the format dialog
+runs the output still shows the desktop, clicks on the cover reach nothing beneath, the
+dialog refuses its close box and stays above the cover even after a click on the cover;
+where the program draws the frame it offers no minimise or maximise button; a minimise by
+the compositor leaves it on screen, or it comes back at once; it closes once it accepts (by
+the close box of the frame the program draws, by its own button under the compositor's
+frame); then the setup window and the about box come, and clicks reach the window beneath
+again. Under the shells the panel looks as before during the run and its buttons take no
+clicks; after it they do.
 
 Usage: test_cover_wayland.py COMPOSITOR [unittest options]. Exits 77 (skipped) when the
-compositor or Qt's Wayland plugin is missing, or a right it needs (GNOME Shell: a mount
-namespace) is not granted."""
+compositor or Qt's Wayland plugin is missing, a right it needs (GNOME Shell: a mount
+namespace) is not granted, or a desktop shell cannot start on the machine."""
 
 import glob
 import os
