@@ -733,8 +733,7 @@ class GnomeShell(MutterXwayland):
         log = self.artifacts / "gnome-shell.log"
         self.wait_for_shell(lambda: "GNOME Shell started" in log.read_text(errors="replace"),
                             shell, 30, "gnome-shell")
-        self.xwayland = self.wait_until(lambda: self.x_server_of(shell.pid), 15,
-                                        "the shell's X server")
+        self.find_x_server(shell)
         # It starts in the overview; keys go where the pointer is.
         self.x.move_pointer(self.output.width + 10, self.output.height + 10)
         self.x.move_pointer(*self.rest)

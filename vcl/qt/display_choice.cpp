@@ -93,7 +93,7 @@ bool WaylandAnswers() {
 // cover one output each at best, show black beneath on some (GNOME's) and change the
 // panels' look on others (KDE's).
 std::string DefaultPlatforms() {
-  if (Env("WAYLAND_DISPLAY").empty() && Env("XDG_SESSION_TYPE") != "wayland") return "xcb";
+  if (!InWaylandSession()) return "xcb";
   return Env("DISPLAY").empty() || HandedOver() ? "wayland;xcb" : "xcb;wayland";
 }
 
@@ -123,6 +123,10 @@ Choice Pick(std::string_view platforms) {
 }
 
 }  // namespace
+
+bool InWaylandSession() {
+  return !Env("WAYLAND_DISPLAY").empty() || Env("XDG_SESSION_TYPE") == "wayland";
+}
 
 void ChooseDisplay() {
   Choice choice;

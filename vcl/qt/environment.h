@@ -16,4 +16,7 @@ void SettleRuntimeDir();
 // Picks the display server the toolkit will use, as it would, and makes sure it answers.
 void ChooseDisplay();
 
+// Whether the session announces a Wayland compositor (the X server, if any, is then its).
+bool InWaylandSession();
+
 }  // namespace vcl::qt

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "vcl/qt/environment.h"
 #include "vcl/qt/screen_cover_backend.h"
 
 namespace vcl::qt {
@@ -38,11 +39,6 @@ struct Cover {
   xcb_window_t window;
   xcb_colormap_t colormap = XCB_NONE;
 };
-
-std::string_view Env(const char* name) {
-  const char* value = std::getenv(name);
-  return value ? value : "";
-}
 
 // A 32-bit true-colour visual of the screen, for a window whose pixels can be clear.
 xcb_visualid_t ClearVisual(const xcb_screen_t& screen) {
@@ -106,7 +102,7 @@ class X11Cover final : public ScreenCover::Backend {
     if (connection_) return xcb_connection_has_error(connection_) == 0;
     connection_ = xcb_connect(nullptr, nullptr);
     if (xcb_connection_has_error(connection_) != 0) return false;
-    in_wayland_session_ = InWaylandSession();
+    of_wayland_compositor_ = OfWaylandCompositor();
     notifier_ = std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(connection_),
                                                   QSocketNotifier::Read);
     QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { Serve(); });
@@ -114,12 +110,11 @@ class X11Cover final : public ScreenCover::Backend {
   }
 
   // The server of a Wayland compositor: it names itself, or else the session says so.
-  bool InWaylandSession() const {
+  bool OfWaylandCompositor() const {
     static constexpr std::string_view kName = "XWAYLAND";
     const Owned<xcb_query_extension_reply_t> extension{xcb_query_extension_reply(
         connection_, xcb_query_extension(connection_, kName.size(), kName.data()), nullptr)};
-    return (extension && extension->present) || !Env("WAYLAND_DISPLAY").empty() ||
-           Env("XDG_SESSION_TYPE") == "wayland";
+    return (extension && extension->present) || InWaylandSession();
   }
 
   // Whether a compositing manager draws the screen: only then are clear pixels clear.
@@ -145,7 +140,7 @@ class X11Cover final : public ScreenCover::Backend {
                              XCB_EVENT_MASK_KEY_RELEASE;
     // The root spans every monitor of its screen.
     const xcb_visualid_t clear =
-        in_wayland_session_ && Composited(number) ? ClearVisual(screen) : XCB_NONE;
+        of_wayland_compositor_ && Composited(number) ? ClearVisual(screen) : XCB_NONE;
     if (clear != XCB_NONE) {
       cover.colormap = xcb_generate_id(connection_);
       xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, cover.colormap, root.root, clear);
@@ -308,7 +303,7 @@ class X11Cover final : public ScreenCover::Backend {
   };
 
   xcb_connection_t* connection_ = nullptr;
-  bool in_wayland_session_ = false;
+  bool of_wayland_compositor_ = false;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::vector<Cover> covers_;
   std::map<xcb_window_t, Fight> fights_;
