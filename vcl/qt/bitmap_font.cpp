@@ -76,7 +76,7 @@ QByteArray StrikeAsBdf(FT_Face face) {
   AddLine(bdf, "STARTPROPERTIES 11\nFAMILY_NAME \"%s\"\nWEIGHT_NAME \"Medium\"", face->family_name);
   AddLine(bdf, "SLANT \"R\"\nSPACING \"P\"\nPIXEL_SIZE %d\nRESOLUTION_X 96\nRESOLUTION_Y 96",
           pixels);
-  AddLine(bdf, "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"");
+  bdf += "CHARSET_REGISTRY \"ISO10646\"\nCHARSET_ENCODING \"1\"\n";
   AddLine(bdf, "FONT_ASCENT %ld\nFONT_DESCENT %ld\nENDPROPERTIES\nCHARS %d", ascent, descent,
           count);
   return bdf + glyphs + "ENDFONT\n";
