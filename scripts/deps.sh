@@ -64,22 +64,25 @@ done
 
 sudo=()
 [[ $(id -u) -eq 0 ]] || sudo=(sudo)
-# Window managers and desktops register themselves as the system's default on install.
+# Window managers and desktops make themselves the system's default on install: each
+# choice is put back as it was, also when the install fails half-way.
 desktop_choices=(x-window-manager x-session-manager x-cursor-theme x-terminal-emulator)
 choice() { update-alternatives --query "$1" 2>/dev/null | sed -n "s/^Value: //p" || true; }
 declare -A before
 for name in "${desktop_choices[@]}"; do before[$name]=$(choice "$name"); done
+restore_choices() {
+  for name in "${desktop_choices[@]}"; do
+    [[ $(choice "$name") == "${before[$name]}" ]] && continue
+    if [[ -n ${before[$name]} ]]; then
+      "${sudo[@]}" update-alternatives --quiet --set "$name" "${before[$name]}"
+    else
+      "${sudo[@]}" update-alternatives --quiet --remove-all "$name"
+    fi
+  done
+}
+trap restore_choices EXIT
 
 echo "deps.sh: installing" "${missing[@]}"
 apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
 "${apt[@]}" update </dev/null
 "${apt[@]}" install --no-install-recommends "${missing[@]}" </dev/null
-
-for name in "${desktop_choices[@]}"; do
-  [[ $(choice "$name") == "${before[$name]}" ]] && continue
-  if [[ -n ${before[$name]} ]]; then
-    "${sudo[@]}" update-alternatives --quiet --set "$name" "${before[$name]}"
-  else
-    "${sudo[@]}" update-alternatives --quiet --remove-all "$name"
-  fi
-done
