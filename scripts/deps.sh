@@ -37,6 +37,8 @@ test=(
   # the screen cover on Wayland compositors, nested in the X server; GNOME's and Plasma's
   # shells, and the activity manager Plasma's needs
   weston mutter kwin-wayland dbus xwayland gnome-shell plasma-workspace kactivitymanagerd
+  # Plasma's desktop and panel; its activity manager is a Qt 5 program, here on Wayland
+  plasma-desktop qtwayland5
   libx11-dev python3 python3-xlib python3-pil python3-pefile
   # harmlessness audit
   strace
