@@ -25,6 +25,7 @@ package=(
   dpkg-dev file desktop-file-utils appstream lintian man-db
 )
 test=(
+  # the C++ files' formatting (test format)
   clang-format
   # unit and contract tests
   libgtest-dev libgmock-dev
