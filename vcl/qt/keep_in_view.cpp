@@ -4,8 +4,11 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QScreen>
 #include <QWindow>
+#include <optional>
 
+#include "vcl/qt/screen_area.h"
 #include "vcl/qt/window_manager_x11.h"
 
 namespace vcl::qt {
@@ -13,6 +16,18 @@ namespace vcl::qt {
 namespace {
 // Well inside the half second after which a screen that takes no clicks looks frozen.
 constexpr int kDeadlineMs = 250;
+
+// Where the frame must go for its title bar and buttons to be on a monitor, when it
+// is not there. Only on X11 does a program place its windows.
+std::optional<QPoint> PlaceInReach(const QWindow& window) {
+  if (QGuiApplication::platformName() != QLatin1String("xcb")) return {};
+  const TDesktop desktop = CurrentDesktop();
+  const TRect frame = ToTRect(window.frameGeometry());
+  if (desktop.InReach(frame)) return {};
+  const TRect fitted = desktop.Fitted(frame);
+  return QPoint(fitted.Left, fitted.Top);
+}
+
 }  // namespace
 
 KeepInView::KeepInView(std::function<void(bool lost)> lost) : on_lost_(std::move(lost)) {
@@ -22,6 +37,12 @@ KeepInView::KeepInView(std::function<void(bool lost)> lost) : on_lost_(std::move
   deadline_.setSingleShot(true);
   deadline_.setInterval(kDeadlineMs);
   QObject::connect(&deadline_, &QTimer::timeout, [this] { GiveUp(); });
+  // A monitor unplugged may leave the window on none.
+  const auto recheck = [this] {
+    if (running_ && !check_.isActive()) check_.start();
+  };
+  QObject::connect(qGuiApp, &QGuiApplication::screenRemoved, &check_, recheck);
+  QObject::connect(qGuiApp, &QGuiApplication::primaryScreenChanged, &check_, recheck);
 }
 
 KeepInView::~KeepInView() {
@@ -44,14 +65,15 @@ void KeepInView::Stop() {
   lost_ = false;
 }
 
-// Every change a window manager makes to a window's state, desktop or mapping
-// shows as one of these, on our windows or on the root.
+// Every change a window manager makes to a window's state, desktop, mapping or
+// place shows as one of these, on our windows or on the root.
 bool KeepInView::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
   if (type != "xcb_generic_event_t") return false;
   switch (static_cast<const xcb_generic_event_t*>(message)->response_type & 0x7f) {
     case XCB_PROPERTY_NOTIFY:
     case XCB_MAP_NOTIFY:
     case XCB_UNMAP_NOTIFY:
+    case XCB_CONFIGURE_NOTIFY:
       if (!check_.isActive()) check_.start();
       break;
     default:
@@ -60,21 +82,27 @@ bool KeepInView::nativeEventFilter(const QByteArray& type, void* message, qintpt
   return false;
 }
 
+// A window out of view is asked back once; a window moved out of reach is moved
+// back after every move, as long as the window manager lets it go there.
 void KeepInView::Check() {
   QWindow* window = QGuiApplication::modalWindow();
-  if (!window || !window->isVisible() || !OutOfView(*window)) {
+  const bool hidden = window && window->isVisible() && OutOfView(*window);
+  const std::optional<QPoint> place =
+      window && window->isVisible() ? PlaceInReach(*window) : std::nullopt;
+  if (!hidden && !place) {
     deadline_.stop();
     SetLost(false);
     return;
   }
-  if (lost_ || deadline_.isActive()) return;
-  BringBack(*window);
+  if (deadline_.isActive() || (lost_ && !place)) return;
+  if (hidden && !lost_) BringBack(*window);
+  if (place) window->setFramePosition(*place);
   deadline_.start();
 }
 
 void KeepInView::GiveUp() {
   const QWindow* window = QGuiApplication::modalWindow();
-  SetLost(window && window->isVisible() && OutOfView(*window));
+  SetLost(window && window->isVisible() && (OutOfView(*window) || PlaceInReach(*window)));
 }
 
 void KeepInView::SetLost(bool lost) {

@@ -1,8 +1,9 @@
 #pragma once
 // Keeps the application's modal window in view while it runs: whatever the window
-// manager does to it (iconify, roll up, another desktop) is undone at once. When
-// it cannot be undone soon, the owner hears that the window is lost, and hears
-// again once it is back.
+// manager does to it (iconify, roll up, another desktop) is undone at once, and a
+// move that takes its title bar or buttons off the monitors is answered by moving
+// it back onto the nearest one. When it cannot be undone soon, the owner hears that
+// the window is lost, and hears again once it is back.
 
 #include <QAbstractNativeEventFilter>
 #include <QTimer>
