@@ -100,9 +100,16 @@ void KeepInView::Check() {
   deadline_.start();
 }
 
+// A window manager may answer a move with one of its own, or not at all: a window
+// still out of reach is moved again, with the cover down meanwhile.
 void KeepInView::GiveUp() {
-  const QWindow* window = QGuiApplication::modalWindow();
-  SetLost(window && window->isVisible() && (OutOfView(*window) || PlaceInReach(*window)));
+  QWindow* window = QGuiApplication::modalWindow();
+  const std::optional<QPoint> place =
+      window && window->isVisible() ? PlaceInReach(*window) : std::nullopt;
+  SetLost(window && window->isVisible() && (OutOfView(*window) || place));
+  if (!place) return;
+  window->setFramePosition(*place);
+  deadline_.start();
 }
 
 void KeepInView::SetLost(bool lost) {
