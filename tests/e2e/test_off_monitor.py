@@ -188,6 +188,39 @@ class OffMonitorIceWM(OffMonitor):
     keyboard_move = ("alt+F7",)
 
 
+class TooSmallScreen(JestroCase):
+    """A screen smaller than both windows: each opens with its title bar and close box on
+    it, the top edge at the screen's top and the right edge at its right."""
+
+    window_manager = True
+    screen_size = (320, 240)
+
+    def check_title_bar_and_close_box_shown(self, window, title):
+        with self.step(f'"{title}": its title bar and close box on the screen'):
+            self.wait_until(lambda: placed(self.x, window), SOON_S, "placed")
+            frame = CoverChecks.outer_rect(self, window)
+            self.log(f"{title}: frame {frame}")
+            width, height = self.screen_size
+            self.assertEqual(frame.x + frame.width, width, frame)  # wider than the screen
+            if frame.height > height:
+                self.assertEqual(frame.y, 0, frame)
+            else:
+                self.assertTrue(0 <= frame.y <= height - frame.height, frame)
+            close = self.x.title_buttons(window)[-1]
+            self.assertTrue(Rect(0, 0, *self.screen_size).contains(close.x, close.y), close)
+
+    def test_the_title_bar_and_close_box_come_first(self):
+        self.jestro()
+        setup = self.window(SETUP)
+        self.check_title_bar_and_close_box_shown(setup, SETUP)
+        with self.step("Install pressed by its key"):
+            self.focus(setup)
+            self.x.key("Return")
+        dialog = self.window(FORMAT, timeout_s=COUNTDOWN_S[1] + 2)
+        self.check_title_bar_and_close_box_shown(dialog, FORMAT)
+        self.screenshot("the dialog on the small screen")
+
+
 del OffMonitor  # only its settings run
 
 if __name__ == "__main__":
