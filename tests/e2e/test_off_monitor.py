@@ -37,8 +37,10 @@ def on_the_monitors(rect):
 
 class OffMonitor(JestroCase):
     screen_size = SCREEN
-    # The keys that start the window manager's keyboard move, or none.
+    # The keys that start the window manager's keyboard move, or none; how many times
+    # each arrow is pressed then.
     keyboard_move = ()
+    arrow_presses = 5
 
     def before_window_manager(self):
         for number, monitor in enumerate(MONITORS):
@@ -80,10 +82,13 @@ class OffMonitor(JestroCase):
 
     def move_by_keyboard(self, window):
         """Arrows move by a few pixels at a time; the pointer moves a window being moved
-        by keys too, as far as a person may push it."""
+        by keys too, as far as a person may push it. From where the dialog opened, whatever
+        the moves before left."""
+        self.x.run("xdotool", "windowmove", str(window), "73", "337")
+        time.sleep(0.3)
         self.x.key(*self.keyboard_move)
         time.sleep(0.3)
-        self.x.key(*["Up"] * 5, *["Left"] * 5)
+        self.x.key(*["Up"] * self.arrow_presses, *["Left"] * self.arrow_presses)
         for at in ((400, 200), (100, 40), (2, 2)):
             self.x.move_pointer(*at)
             time.sleep(0.1)
@@ -163,8 +168,11 @@ class OffMonitorBare(OffMonitor):
 
 
 class OffMonitorOpenbox(OffMonitor):
+    """Its keyboard move follows the arrows only, 8 pixels a press."""
+
     window_manager = "openbox-debian"
     keyboard_move = ("alt+space", "m")
+    arrow_presses = 60
 
 
 class OffMonitorXfwm4(OffMonitor):
