@@ -6,7 +6,7 @@ program's) is answered within half a second by the dialog back inside the neares
 the terminal's job-control stops pass the program by. After the run, the about box
 minimised comes back when the setup window beneath it is clicked or activated."""
 
-import os
+import re
 import signal
 import time
 import unittest
@@ -126,13 +126,15 @@ class OffMonitor(JestroCase):
             self.check_the_about_box_comes_back(self.window(SETUP, timeout_s=SOON_S))
 
     def check_job_control_stops_pass_by(self):
-        with self.step("SIGTSTP, SIGTTIN and SIGTTOU, as from the terminal: the program runs on"):
+        """Started from a terminal, the program meets Ctrl+Z and background reads and
+        writes as these signals. Here it runs in a session of its own, where the kernel
+        drops them anyway: what counts is that the program ignores them."""
+        with self.step("SIGTSTP, SIGTTIN and SIGTTOU are ignored"):
+            with open(f"/proc/{self.program.pid}/status") as status:
+                ignored = int(re.search(r"^SigIgn:\s*([0-9a-f]+)", status.read(), re.M).group(1),
+                              16)
             for stop in (signal.SIGTSTP, signal.SIGTTIN, signal.SIGTTOU):
-                os.kill(self.program.pid, stop)
-            time.sleep(0.3)
-            with open(f"/proc/{self.program.pid}/stat") as stat:
-                state = stat.read().rpartition(")")[2].split()[0]
-            self.assertNotEqual(state, "T", "the program is stopped")
+                self.assertTrue(ignored >> (stop - 1) & 1, f"{stop.name} is not ignored")
 
     def check_the_about_box_comes_back(self, setup):
         """Some managers give the setup window the focus as the about box goes, and that
