@@ -28,15 +28,26 @@ std::optional<QPoint> PlaceInReach(const QWindow& window) {
   return QPoint(fitted.Left, fitted.Top);
 }
 
+QWindow* ShownModalWindow() {
+  QWindow* window = QGuiApplication::modalWindow();
+  return window && window->isVisible() ? window : nullptr;
+}
+
+TModalWatch::Seen Look() {
+  const QWindow* window = ShownModalWindow();
+  if (!window) return {};
+  return {.hidden = OutOfView(*window), .out_of_reach = PlaceInReach(*window).has_value()};
+}
+
 }  // namespace
 
 KeepInView::KeepInView(std::function<void(bool lost)> lost) : on_lost_(std::move(lost)) {
   check_.setSingleShot(true);
   check_.setInterval(0);
-  QObject::connect(&check_, &QTimer::timeout, [this] { Check(); });
+  QObject::connect(&check_, &QTimer::timeout, [this] { Carry(watch_.Checked(Look())); });
   deadline_.setSingleShot(true);
   deadline_.setInterval(kDeadlineMs);
-  QObject::connect(&deadline_, &QTimer::timeout, [this] { GiveUp(); });
+  QObject::connect(&deadline_, &QTimer::timeout, [this] { Carry(watch_.DeadlinePassed(Look())); });
   // A monitor unplugged may leave the window on none.
   const auto recheck = [this] {
     if (running_ && !check_.isActive()) check_.start();
@@ -62,6 +73,7 @@ void KeepInView::Stop() {
   QCoreApplication::instance()->removeNativeEventFilter(this);
   check_.stop();
   deadline_.stop();
+  watch_.Reset();
   lost_ = false;
 }
 
@@ -82,40 +94,17 @@ bool KeepInView::nativeEventFilter(const QByteArray& type, void* message, qintpt
   return false;
 }
 
-// A window out of view is asked back once; a window moved out of reach is moved
-// back after every move, as long as the window manager lets it go there.
-void KeepInView::Check() {
-  QWindow* window = QGuiApplication::modalWindow();
-  const bool hidden = window && window->isVisible() && OutOfView(*window);
-  const std::optional<QPoint> place =
-      window && window->isVisible() ? PlaceInReach(*window) : std::nullopt;
-  if (!hidden && !place) {
-    deadline_.stop();
-    SetLost(false);
-    return;
+void KeepInView::Carry(TModalWatch::Steps steps) {
+  if (QWindow* window = ShownModalWindow()) {
+    if (steps.bring_back) BringBack(*window);
+    if (const std::optional<QPoint> place = PlaceInReach(*window); steps.move_back && place)
+      window->setFramePosition(*place);
   }
-  if (deadline_.isActive() || (lost_ && !place)) return;
-  if (hidden && !lost_) BringBack(*window);
-  if (place) window->setFramePosition(*place);
-  deadline_.start();
-}
-
-// A window manager may answer a move with one of its own, or not at all: a window
-// still out of reach is moved again, with the cover down meanwhile.
-void KeepInView::GiveUp() {
-  QWindow* window = QGuiApplication::modalWindow();
-  const std::optional<QPoint> place =
-      window && window->isVisible() ? PlaceInReach(*window) : std::nullopt;
-  SetLost(window && window->isVisible() && (OutOfView(*window) || place));
-  if (!place) return;
-  window->setFramePosition(*place);
-  deadline_.start();
-}
-
-void KeepInView::SetLost(bool lost) {
-  if (lost == lost_) return;
-  lost_ = lost;
-  on_lost_(lost);
+  if (steps.stop_deadline) deadline_.stop();
+  if (steps.start_deadline) deadline_.start();
+  if (watch_.Lost() == lost_) return;
+  lost_ = watch_.Lost();
+  on_lost_(lost_);
 }
 
 }  // namespace vcl::qt
