@@ -103,6 +103,7 @@ class TForm : public TWinControl {
   friend class TWinControl;
   friend class TApplication;
   friend void input::Focused(TWinControl&);
+  friend void input::BlockedFormActivated(TForm&);
   // Brings the shown form to the front with the keyboard focus.
   void Activate();
   void SetActiveControl(TWinControl* control);

@@ -46,6 +46,7 @@ class XTestCase(unittest.TestCase):
             self.x = XServer(self.artifacts, self.screen_size, self.more_screens).start()
             self.addCleanup(self.x.stop)
             self.x.move_pointer(0, 0)
+        self.before_window_manager()
         if self.window_manager:
             name = self.window_manager_name()
             with self.step(f"start {name}"):
@@ -63,6 +64,9 @@ class XTestCase(unittest.TestCase):
                 probe.destroy()
                 self.wait_until(lambda: PROBE_COLOUR not in self._probe_colours(probe), 10,
                                 f"{self.compositor} paints a window's going")
+
+    def before_window_manager(self):
+        """What a test sets up on the X server before a window manager reads it (monitors)."""
 
     def window_manager_name(self):
         return "openbox" if self.window_manager is True else self.window_manager
