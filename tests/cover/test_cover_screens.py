@@ -3,7 +3,6 @@ dialog runs (a larger monitor plugged in, then the smaller one again), windows a
 the whole screen when no output is active, and every screen of a display without Xinerama
 gets a cover of its own."""
 
-import re
 import time
 import unittest
 
@@ -19,16 +18,12 @@ LARGE = (2560, 1024)  # Xvfb's screen can grow up to the size it started with
 class ScreenGrowsAndShrinks(CoveredRun):
     screen_size = LARGE
 
-    def root(self):
-        out = self.x.run("xwininfo", "-root").stdout
-        return int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
-
     def resize_screen(self, output, size):
         """The monitor's mode and the screen with it, as when a larger monitor is plugged in
         (the pointer only reaches areas that a monitor shows)."""
         mode = f"{size[0]}x{size[1]}"
         self.x.run("xrandr", "--output", output, "--mode", mode, "--fb", mode)
-        self.assertEqual(self.size_of(self.root()), size)
+        self.assertEqual(self.size_of(self.x.root.id), size)
 
     def test_the_cover_follows_the_screen_size_both_ways(self):
         width, height = SMALL

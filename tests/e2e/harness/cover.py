@@ -8,9 +8,8 @@ import re
 from dataclasses import astuple
 from pathlib import Path
 
-from .jestro import JestroCase
+from .jestro import AT_ONCE_S, COVER_TITLE, JestroCase
 from .pixels import differing_pixels
-from .whole_run import AT_ONCE_S
 from .x11 import Rect
 
 DESKTOP = "#2f6f6f"
@@ -19,7 +18,6 @@ BENEATH = Rect(60, 60, 600, 240)  # clear of the setup window, which a click wou
 BENEATH_POINT = (560, 200)
 DESKTOP_POINT = (900, 650)
 SECOND_MONITOR_BENEATH = Rect(1300, 200, 500, 350)
-COVER_TITLE = "FrmTrans"
 
 
 class ClickLog:
