@@ -189,9 +189,10 @@ class JestroCase(XTestCase):
     # -- the whole run, as every test that needs it makes it ----------------------------
 
     def install_to_the_format_dialog(self, setup=None):
-        """Install clicked on the setup window (found, unless given): returns the format
-        dialog once it has replaced the setup window; self.format_shown says when."""
-        self.x.click_client(setup or self.window(SETUP), *SETUP_BUTTON1)
+        """Install clicked on the setup window (found, unless given) until the countdown
+        shows: returns the format dialog once it has replaced the setup window;
+        self.format_shown says when."""
+        self.start_countdown(setup or self.window(SETUP))
         dialog = self.window(FORMAT, timeout_s=COUNTDOWN_S[1] + 2)
         self.format_shown = time.monotonic()
         self.wait_until(lambda: not self.shown(SETUP), AT_ONCE_S, "the setup window is hidden")

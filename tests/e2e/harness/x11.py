@@ -464,8 +464,10 @@ class XServer:
             raise RuntimeError(f"no key for {name!r} in the server's keymap")
         return keycode
 
-    def key(self, *keys):
-        """Presses keys on whatever has the keyboard focus, e.g. key("alt+F4")."""
+    def key(self, *keys, hold_s=KEY_DELAY_S / 2):
+        """Presses keys on whatever has the keyboard focus, e.g. key("alt+F4"), each
+        combination held for `hold_s` (a window switcher takes the keyboard only once its
+        key is down, and waits for the modifier to go up)."""
         for at, combination in enumerate(keys):
             if at:
                 time.sleep(KEY_DELAY_S)
@@ -475,7 +477,7 @@ class XServer:
             self.conn.sync()
             # Held for a moment, as a hand does: a client may read the modifiers' state
             # only when the key's press arrives.
-            time.sleep(KEY_DELAY_S / 2)
+            time.sleep(hold_s)
             for code in reversed(codes):
                 xtest.fake_input(self.conn, X.KeyRelease, code)
             self.conn.sync()
