@@ -1,9 +1,9 @@
-"""Two RandR monitors side by side under each window manager people run: the cover covers
-both (clicks on either, and on the manager's panel, reach nothing; outside the dialog the
-screen stays as it was), and the format dialog opens in view on the first. icewm keeps its
-taskbar above the cover, and it stays usable. The keyboard
-stays free: Alt+Tab gives the focus to a window beneath while the cover is up, keys reach
-that window, clicks on it still reach nothing and the dialog stays above the cover."""
+"""Two RandR monitors side by side under each window manager people run, and under none:
+the cover covers both (clicks on either, and on the manager's panel, reach nothing; outside
+the dialog the screen stays as it was), and the format dialog opens in view on the first.
+icewm keeps its taskbar above the cover, and it stays usable. Under a window manager the
+keyboard stays free: Alt+Tab gives the focus to a window beneath while the cover is up, keys
+reach that window, clicks on it still reach nothing and the dialog stays above the cover."""
 
 import time
 import unittest
@@ -40,7 +40,8 @@ class TwoMonitors(CoverChecks):
                             f"the dialog {frame} is not inside the monitor {first}")
         if not self.panel_covered:
             self.check_the_panel_stays_usable(dialog)
-        self.check_the_keyboard_stays_free(dialog)
+        if self.window_manager:  # without one, nothing moves the focus on a key
+            self.check_the_keyboard_stays_free(dialog)
         with self.step("the dialog's own button closes it once it accepts"):
             self.close_format_dialog_once_it_accepts()
         setup = self.window(SETUP, timeout_s=SOON_S)
@@ -82,6 +83,10 @@ class TwoMonitors(CoverChecks):
             order = self.x.children()
             self.assertGreater(order.index(self.x.frame(dialog)), order.index(self.cover()))
             self.assertTrue(WindowState(self.x, dialog).in_view)
+
+
+class MonitorsNone(TwoMonitors):
+    """No window manager."""
 
 
 class MonitorsOpenbox(TwoMonitors):
