@@ -28,7 +28,7 @@ class ScreenGrowsAndShrinks(CoveredRun):
     def test_the_cover_follows_the_screen_size_both_ways(self):
         width, height = SMALL
         with self.step("a 1024x768 monitor on a screen of the same size"):
-            output = self.x.run("xrandr").stdout.splitlines()[1].split()[0]
+            (output,) = self.x.outputs()
             mode = f"{width}x{height}"
             self.x.run("xrandr", "--newmode", mode, "0", str(width), "0", "0", "0", str(height),
                        "0", "0", "0")
@@ -69,10 +69,9 @@ class NoActiveOutput(CoveredRun):
     def test_windows_are_centred_on_the_whole_screen(self):
         width, height = self.screen_size
         with self.step("every output off: the X screen has no monitor"):
-            output = self.x.run("xrandr").stdout.splitlines()[1].split()[0]
+            (output,) = self.x.outputs()
             self.x.run("xrandr", "--output", output, "--off", check=False)
-            self.assertTrue(self.x.run("xrandr", "--listmonitors").stdout.startswith(
-                "Monitors: 0"))
+            self.assertEqual(self.x.monitors(), [])
 
         with self.step("the setup window is centred on the screen"):
             self.jestro()

@@ -119,7 +119,9 @@ class CoverChecks(JestroCase):
                    "screen")
         self.x.run("xrandr", "--setmonitor", "right",
                    f"{width // 2}/270x{height}/200+{width // 2}+0", "none")
-        self.assertTrue(self.x.run("xrandr", "--listmonitors").stdout.startswith("Monitors: 2"))
+        self.assertEqual(sorted(self.x.monitors(), key=lambda monitor: monitor.x),
+                         [Rect(0, 0, width // 2, height),
+                          Rect(width // 2, 0, width // 2, height)])
 
     # -- the checks -----------------------------------------------------------------------
 

@@ -11,7 +11,7 @@ from pathlib import Path
 
 from PIL import Image
 from Xlib import X, XK, Xatom, Xutil, display, error
-from Xlib.ext import xtest
+from Xlib.ext import randr, xtest  # noqa: F401 (randr adds the root's xrandr_ calls)
 
 from .program import die_with_parent
 
@@ -370,6 +370,17 @@ class XServer:
     def stacking(self):
         """The window manager's clients, bottom to top (_NET_CLIENT_LIST_STACKING)."""
         return list(self.property(self.root.id, "_NET_CLIENT_LIST_STACKING", Xatom.WINDOW) or [])
+
+    def monitors(self):
+        """The screen's RandR monitors, as rectangles."""
+        return [Rect(found.x, found.y, found.width_in_pixels, found.height_in_pixels)
+                for found in self.root.xrandr_get_monitors().monitors]
+
+    def outputs(self):
+        """The names of the screen's RandR outputs."""
+        resources = self.root.xrandr_get_screen_resources()
+        return [self.conn.xrandr_get_output_info(output, resources.config_timestamp).name
+                for output in resources.outputs]
 
     def focused(self):
         """The window that has the keyboard focus (or X.NONE, X.PointerRoot)."""
