@@ -47,6 +47,7 @@ SOCKET = "jestro-cover"
 # A minimised dialog is back within about half a second (the program checks every 80 ms);
 # the test waits generously, for a sanitized build on a busy machine.
 BACK_WAIT_S = 3.0
+CLICK_HELD_S = 0.05  # a slow click's button is held down as a hand holds it
 
 
 # A bus of the test's own, open to every client; it starts only the services in the folders
@@ -210,7 +211,11 @@ class NestedCompositor(XTestCase):
         """A click on a frame's button: the pointer rests on it first, as a person's does."""
         self.x.move_pointer(point[0] - 1, point[1] - 1)
         time.sleep(0.2)
-        self.x.click(*point)
+        self.x.move_pointer(*point)
+        time.sleep(0.2)
+        self.x.button(1, True)
+        time.sleep(CLICK_HELD_S)
+        self.x.button(1, False)
 
     def shot(self, label):
         time.sleep(0.3)

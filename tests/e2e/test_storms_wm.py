@@ -98,7 +98,7 @@ class StormCase(JestroCase):
                 lambda: self.pager.switch_to_desktop(other),
                 lambda: self.pager.close(window),
             ])
-            if window == self.watch.dialog_window() and cover_viewable(self.x):
+            if window == self.watch.dialog_window(self.x) and cover_viewable(self.x):
                 self.hits += 1
             try:
                 action()

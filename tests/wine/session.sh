@@ -15,9 +15,10 @@ session_stop() {
 # Starts the harness's private desktop: Xvfb on a free display with openbox (Debian's
 # settings); with "compositor", xcompmgr too.
 session_display() {
-  local e2e display
+  local e2e display compositor=()
   e2e="$(dirname "${BASH_SOURCE[0]}")/../e2e"
-  "$e2e/xdesktop" --window-manager openbox-debian ${1:+--compositor xcompmgr} "$session_dir" \
+  [[ ${1:-} == compositor ]] && compositor=(--compositor xcompmgr)
+  "$e2e/xdesktop" --window-manager openbox-debian "${compositor[@]}" "$session_dir" \
     >"$session_dir/display" &
   session_pids+=($!)
   for _ in $(seq 300); do

@@ -81,9 +81,11 @@ class InViewWatch:
         self._thread.join(10)
         self.x.stop()
 
-    def dialog_window(self):
+    def dialog_window(self, x=None):
+        """The format dialog, once there is one. Another thread passes its own connection:
+        the watch's own serves the watch's thread only."""
         if self._dialog is None:
-            found = self.x.windows_titled(FORMAT)
+            found = (x or self.x).windows_titled(FORMAT)
             self._dialog = found[0] if found else None
         return self._dialog
 
