@@ -18,6 +18,7 @@ from test_format_dialog import FormatDialogScenario
 # The watch samples the X server's state; what it sees lags the screen by up to this much.
 SAMPLING_S = 0.25
 BACK_IN_VIEW_S = 3  # when the test looks; the watch holds the program to half a second
+WINDOW_MANAGER_ACTS_S = 0.25
 SOON_S = 10  # a busy machine's "at once"
 
 
@@ -57,6 +58,9 @@ class UnderWindowManager(WholeRun):
         for what, act in self.attacks(dialog):
             with self.step(f"{what}: undone at once, the dialog in view and focused"):
                 act()
+                # The window manager acts on the request a moment later: a look at once
+                # would find the dialog in view before it.
+                time.sleep(WINDOW_MANAGER_ACTS_S)
                 self.wait_until(lambda: self.in_view_and_focused(dialog), BACK_IN_VIEW_S,
                                 f"the dialog back in view: {WindowState(self.x, dialog)}")
                 self.assertTrue(cover_viewable(self.x), "the cover went down for good")
