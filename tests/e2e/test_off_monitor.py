@@ -51,7 +51,7 @@ class OffMonitor(JestroCase):
         self.assertIn("Monitors: 2", self.x.run("xrandr", "--listmonitors").stdout)
 
     # The frame as drawn, without the invisible borders some managers' frame windows have.
-    frame_rect = CoverChecks.outer_rect
+    frame_rect = CoverChecks.drawn_frame_rect
 
     def check_opens_whole_on_the_primary(self, window, title):
         with self.subTest(f"{title} opens"), self.step(f'"{title}" opens on the primary '

@@ -68,17 +68,21 @@ class CoverChecks(JestroCase):
     def cover(self):
         return next((window for window, name in self.root_children() if name == COVER_TITLE), None)
 
-    def outer_rect(self, window):
-        """The client area with the window manager's frame around it: what the frame says
-        it adds, or the frame window itself where that reaches further (invisible borders
-        to resize by)."""
+    def drawn_frame_rect(self, window):
+        """The client area with the frame the window manager says it draws around it."""
         client = self.x.client_rect(window)
         extents = list(self.x.property(window, "_NET_FRAME_EXTENTS") or ())
         left, right, top, bottom = extents if len(extents) == 4 else (0, 0, 0, 0)
-        frame = self.x.client_rect(self.x.frame(window))
-        x, y = min(client.x - left, frame.x), min(client.y - top, frame.y)
-        right = max(client.x + client.width + right, frame.x + frame.width)
-        bottom = max(client.y + client.height + bottom, frame.y + frame.height)
+        return Rect(client.x - left, client.y - top, client.width + left + right,
+                    client.height + top + bottom)
+
+    def outer_rect(self, window):
+        """The drawn frame, or the frame window itself where that reaches further
+        (invisible borders to resize by)."""
+        drawn, frame = self.drawn_frame_rect(window), self.x.client_rect(self.x.frame(window))
+        x, y = min(drawn.x, frame.x), min(drawn.y, frame.y)
+        right = max(drawn.x + drawn.width, frame.x + frame.width)
+        bottom = max(drawn.y + drawn.height, frame.y + frame.height)
         return Rect(x, y, right - x, bottom - y)
 
     def panels(self):
