@@ -76,9 +76,8 @@ struct DrawnWindow::State {
   bool selecting = false;     // dragging a selection in an edit box
   bool close_captured = false;
   Pixels layout;  // at layout size, enlarged into the buffer
-  // What was drawn as focused and as the default button, to repaint when they move.
+  // What was drawn as focused, to repaint when the focus moves.
   const TControl* focused = nullptr;
-  const TControl* looks_default = nullptr;
   Cursor cursor = Cursor::Arrow;
 };
 
@@ -92,7 +91,6 @@ DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
   state_->focused = form.ActiveControl();
   if (TakesText(state_->focused))
     state_->look.caret = state_->look.anchor = state_->focused->Caption().size();
-  state_->looks_default = form.ButtonThatLooksDefault();
 }
 
 DrawnWindow::~DrawnWindow() {
@@ -245,8 +243,8 @@ void DrawnWindow::InvalidateControl(const TControl* control) {
   Invalidate(rect);
 }
 
-// Repaints what moved with the focus: the old and the new focused control, the old
-// and the new default-looking button. The caret starts at the end of a text.
+// Repaints what moved with the focus: the old and the new focused control (the layer
+// tells the buttons whose default look changes). The caret starts at the end of a text.
 void DrawnWindow::Follow() {
   State& s = *state_;
   const TControl* focused = form_.ActiveControl();
@@ -256,12 +254,6 @@ void DrawnWindow::Follow() {
     InvalidateControl(focused);
     s.focused = focused;
     if (TakesText(focused)) s.look.caret = s.look.anchor = focused->Caption().size();
-  }
-  const TControl* looks_default = form_.ButtonThatLooksDefault();
-  if (looks_default != s.looks_default) {
-    InvalidateControl(s.looks_default);
-    InvalidateControl(looks_default);
-    s.looks_default = looks_default;
   }
 }
 
