@@ -232,7 +232,7 @@ void PaintCheckBox(Canvas& canvas, const TCheckBox& box, const Look& look) {
   const int y = (box.Height() - text.Height) / 2;
   PaintCaptionLine(canvas, box, kIndicatorTextLeft, y, box.Caption());
   if (look.focused == &box)
-    canvas.FocusRect({kIndicatorTextLeft - 1, y, text.Width + 2, text.Height});
+    canvas.FocusRect({kIndicatorTextLeft - 3, y - 2, text.Width + 6, text.Height + 4});
 }
 
 void PaintRadioGroup(Canvas& canvas, const TRadioGroup& group, const Look& look) {
@@ -255,7 +255,7 @@ void PaintRadioGroup(Canvas& canvas, const TRadioGroup& group, const Look& look)
     const int x = item.Left + kIndicatorTextLeft;
     const int y = item.Top + (item.Height - extent.Height) / 2;
     PaintCaptionLine(canvas, group, x, y, text);
-    if (look.focused == &group && on) canvas.FocusRect({x - 1, y, extent.Width + 2, extent.Height});
+    if (look.focused == &group && on) canvas.FocusRect({x - 3, y - 2, extent.Width + 6, extent.Height + 4});
   }
 }
 
