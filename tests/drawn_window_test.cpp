@@ -263,6 +263,12 @@ TEST(DrawnControls, TakeTextChoicesAndChecksInTheFormatDialog) {
     Type(f, "n");
     EXPECT_EQ(f.Edit1->Text(), " ncd");
     EXPECT_TRUE(f.CB1->Checked());
+    // Tabbing back into it selects all its text.
+    Key(f, VK_TAB, ssShift);
+    EXPECT_EQ(f.ActiveControl(), f.Button1);
+    Key(f, VK_TAB);
+    Type(f, "q");
+    EXPECT_EQ(f.Edit1->Text(), "q");
 
     // The combo box's button opens its list; Escape closes it.
     const Point button = At(*f.CBSize, f.CBSize->Width() - 8, 10);
@@ -294,7 +300,7 @@ TEST(DrawnControls, TakeTextChoicesAndChecksInTheFormatDialog) {
     TFrmFormat& f = *FrmFormat;
     Click(*f.Edit1);
     Type(f, "zz");
-    EXPECT_EQ(f.Edit1->Text(), " ncd") << "locked while formatting";
+    EXPECT_EQ(f.Edit1->Text(), "q") << "locked while formatting";
     Click(*f.CB2);
     EXPECT_TRUE(f.CB2->Checked());
     Application->Terminate();

@@ -79,6 +79,7 @@ struct DrawnWindow::State {
   // What was drawn as focused, to repaint when the focus moves.
   const TControl* focused = nullptr;
   Cursor cursor = Cursor::Arrow;
+  TSize reported{};  // the buffer size the host last heard of
 };
 
 DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
@@ -89,6 +90,7 @@ DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
       state_(std::make_unique<State>()) {
   Windows()[&form] = this;
   state_->focused = form.ActiveControl();
+  state_->reported = Size();
   if (TakesText(state_->focused))
     state_->look.caret = state_->look.anchor = state_->focused->Caption().size();
 }
@@ -106,14 +108,21 @@ void DrawnWindow::SetScale(int scale) {
   scale = std::max(1, scale);
   if (scale == scale_) return;
   scale_ = scale;
-  host_.Resized(Size());
-  InvalidateAll();
+  ReportSize();
 }
 
 void DrawnWindow::SetDrawsFrame(bool draws_frame) {
   if (draws_frame == draws_frame_) return;
   draws_frame_ = draws_frame;
-  host_.Resized(Size());
+  ReportSize();
+}
+
+// The host hears of a size only when it changes: a form that only moves has none.
+void DrawnWindow::ReportSize() {
+  const TSize size = Size();
+  if (size == state_->reported) return;
+  state_->reported = size;
+  host_.Resized(size);
   InvalidateAll();
 }
 
@@ -183,8 +192,7 @@ const Pixels& DrawnWindow::Image() {
 void DrawnWindow::FormChanged(Aspect aspect) {
   switch (aspect) {
     case Aspect::Bounds:
-      host_.Resized(Size());
-      InvalidateAll();
+      ReportSize();
       break;
     case Aspect::Caption:
     case Aspect::Style:
@@ -439,8 +447,15 @@ void DrawnWindow::KeyPress(int key, TShiftState shift, std::string_view text) {
     CloseDropDown();
     return;
   }
+  const TControl* focused_before = form_.ActiveControl();
   if (input::Key(form_, key, shift)) {
     Follow();
+    // Tabbing into a text selects all of it.
+    const TControl* now = form_.ActiveControl();
+    if (key == VK_TAB && now != focused_before && TakesText(now)) {
+      s.look.anchor = 0;
+      s.look.caret = now->Caption().size();
+    }
     return;
   }
   if (!form_.AcceptsInput()) return;

@@ -255,7 +255,8 @@ void PaintRadioGroup(Canvas& canvas, const TRadioGroup& group, const Look& look)
     const int x = item.Left + kIndicatorTextLeft;
     const int y = item.Top + (item.Height - extent.Height) / 2;
     PaintCaptionLine(canvas, group, x, y, text);
-    if (look.focused == &group && on) canvas.FocusRect({x - 3, y - 2, extent.Width + 6, extent.Height + 4});
+    if (look.focused == &group && on)
+      canvas.FocusRect({x - 3, y - 2, extent.Width + 6, extent.Height + 4});
   }
 }
 
