@@ -189,6 +189,23 @@ const Pixels& DrawnWindow::Image() {
   return pixels_;
 }
 
+TRect DrawnWindow::CentreOn(const TRect& screen, FrameExtents frame) {
+  const TSize size = Size();
+  const TSize outer{size.Width + frame.left + frame.right, size.Height + frame.top + frame.bottom};
+  const TRect at = TForm::CentredOn(
+      {screen.Left / scale_, screen.Top / scale_, screen.Width / scale_, screen.Height / scale_},
+      {outer.Width / scale_, outer.Height / scale_});
+  input::Moved(form_, at.Left, at.Top);
+  return {at.Left * scale_, at.Top * scale_, outer.Width, outer.Height};
+}
+
+void DrawnWindow::FrameMoved(int x, int y) {
+  // Rounded down to whole layout pixels, also left of and above the screen's origin.
+  const auto layout = [this](int v) { return v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_); };
+  if (layout(x) != form_.Left() || layout(y) != form_.Top())
+    input::Moved(form_, layout(x), layout(y));
+}
+
 void DrawnWindow::FormChanged(Aspect aspect) {
   switch (aspect) {
     case Aspect::Bounds:
