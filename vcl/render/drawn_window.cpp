@@ -24,17 +24,6 @@ bool TakesText(const TControl* control) {
          (control->Kind() == ControlKind::Edit || control->Kind() == ControlKind::ComboBox);
 }
 
-// A control's place in its form's client coordinates.
-TRect InForm(const TControl& control) {
-  TRect rect = control.BoundsRect();
-  for (const TWinControl* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form;
-       parent = parent->Parent()) {
-    rect.Left += parent->Left();
-    rect.Top += parent->Top();
-  }
-  return rect;
-}
-
 // UTF-8 steps: the start of the character before or after a place in the text.
 std::size_t Before(const std::string& text, std::size_t at) {
   if (at == 0) return 0;

@@ -446,15 +446,21 @@ void PaintClient(Canvas& canvas, const TForm& form, const Look& look) {
   PaintChildren(canvas, form, look);
   if (look.dropped_down && look.focused && look.focused->Kind() == ControlKind::ComboBox) {
     const auto& combo = static_cast<const TComboBox&>(*look.focused);
-    TRect at = combo.BoundsRect();
-    for (const TWinControl* p = combo.Parent(); p && p != &form; p = p->Parent()) {
-      at.Left += p->Left();
-      at.Top += p->Top();
-    }
+    const TRect at = InForm(combo);
     const auto saved = canvas.Enter({at.Left, at.Top, form.ClientWidth(), form.ClientHeight()});
     PaintDropDown(canvas, combo);
     canvas.Restore(saved);
   }
+}
+
+TRect InForm(const TControl& control) {
+  TRect rect = control.BoundsRect();
+  for (const TWinControl* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form;
+       parent = parent->Parent()) {
+    rect.Left += parent->Left();
+    rect.Top += parent->Top();
+  }
+  return rect;
 }
 
 TRect CaptionBar(TSize outer) {
