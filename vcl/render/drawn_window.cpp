@@ -1,6 +1,7 @@
 #include "vcl/render/drawn_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -347,11 +348,9 @@ void DrawnWindow::PointerPress(int x, int y, PointerButton button, bool double_c
   State& s = *state_;
   const int lx = x / scale_, ly = y / scale_;
   if (s.look.dropped_down) {
-    // Any press closes the open list; one on the combo box's button does no more.
+    // A press anywhere closes the open list, and does no more.
     CloseDropDown();
-    const TControl* combo = s.focused;
-    int cx = 0, cy = 0;
-    if (ControlAt(lx, ly, cx, cy) == combo && combo && ComboButton(*combo).Contains(cx, cy)) return;
+    return;
   }
   if (button != PointerButton::Left || !form_.AcceptsInput()) return;
   if (draws_frame_) {
