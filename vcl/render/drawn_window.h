@@ -106,9 +106,8 @@ class DrawnWindow {
   void FocusOut();
   bool Active() const { return active_; }
 
-  struct State;  // pressed, caret, drop-down and hover state
-
  private:
+  struct State;  // pressed, caret, drop-down and cursor state
   void Damage(const TRect& layout_rect);
   void ReportSize();
   void InvalidateControl(const TControl* control);
