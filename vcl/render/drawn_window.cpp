@@ -242,7 +242,8 @@ void DrawnWindow::InvalidateAll() {
 void DrawnWindow::Damage(const TRect& layout_rect) {
   const TSize outer = OuterSize({form_.ClientWidth(), form_.ClientHeight()}, draws_frame_);
   const TRect rect = Intersection(layout_rect, {0, 0, outer.Width, outer.Height});
-  if (IsEmpty(rect) || !Painted()) return;
+  // What is already waiting to be painted is not reported again.
+  if (IsEmpty(rect) || !Painted() || Union(dirty_, rect) == dirty_) return;
   dirty_ = Union(dirty_, rect);
   host_.Damaged({rect.Left * scale_, rect.Top * scale_, rect.Width * scale_, rect.Height * scale_});
 }
