@@ -100,6 +100,7 @@ class DrawnWindow {
   // A key pressed: the virtual-key code as vcl/types.h gives it (0 for a key with
   // none), the modifiers, and the text it types in UTF-8 (empty for none).
   void KeyPress(int key, TShiftState shift, std::string_view text);
+  // Nothing in the classic rules happens on a release: the layer acts on presses.
   void KeyRelease(int key);
   // The native window got or lost the keyboard (its caption shows active or not).
   void FocusIn();
