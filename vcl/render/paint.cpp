@@ -494,7 +494,7 @@ void PaintFrame(Canvas& canvas, const TForm& form, TSize outer, const Look& look
     title += "...";
   }
   const auto saved = canvas.Enter({caption.Left, caption.Top, room + 2, caption.Height});
-  canvas.Text(bold, 2, (caption.Height - LineHeight(bold)) / 2, title,
+  canvas.Text(bold, 2, (caption.Height - LineHeight(bold) + 1) / 2, title,
               look.active ? kActiveCaptionText : kInactiveCaptionText);
   canvas.Restore(saved);
 
