@@ -163,6 +163,7 @@ void PaintButton(Canvas& canvas, const TButton& button, const Look& look) {
   const TForm* form = button.Form();
   const bool looks_default = form && form->ButtonThatLooksDefault() == &button;
   const bool pressed = look.pressed == &button;
+  // The frame and the bevels take the button's whole size, 75 x 25 in the forms.
   TRect r = Local(button);
   canvas.Fill(r, kFace);
   if (looks_default) {
