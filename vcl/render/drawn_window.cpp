@@ -86,7 +86,9 @@ DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
 }
 
 DrawnWindow::~DrawnWindow() {
-  Windows().erase(&form_);
+  // A window made for the form since then keeps its place.
+  const auto it = Windows().find(&form_);
+  if (it != Windows().end() && it->second == this) Windows().erase(it);
 }
 
 DrawnWindow* DrawnWindow::Of(const TForm& form) {
