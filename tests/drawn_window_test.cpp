@@ -15,6 +15,7 @@
 #include "vcl/render/canvas.h"
 #include "vcl/render/fonts.h"
 #include "vcl/render/offscreen.h"
+#include "vcl/render/paint.h"
 #include "vcl/vcl.h"
 
 namespace {
@@ -303,6 +304,37 @@ TEST(DrawnControls, TakeTextChoicesAndChecksInTheFormatDialog) {
     EXPECT_EQ(f.Edit1->Text(), "q") << "locked while formatting";
     Click(*f.CB2);
     EXPECT_TRUE(f.CB2->Checked());
+    Application->Terminate();
+  });
+  Application->Run();
+  EXPECT_TRUE(checked);
+}
+
+TEST(DrawnControls, TheCaretBlinksInTheFocusedTextOfTheActiveWindowOnly) {
+  Program program;
+  bool checked = false;
+  program.platform.At(100, [] { Click(*FrmMain->Button1); });
+  program.platform.At(3500, [&] {
+    TFrmFormat& f = *FrmFormat;
+    TComboBox& combo = *f.CBSize;
+    const auto caret = [&] {
+      return PixelOf(
+          combo, render::TextLeft(combo) + render::TextExtent(combo.Font(), combo.Text()).Width, 8);
+    };
+    EXPECT_FALSE(Host(f).caret_blinks) << "not yet the active window";
+    Window(f).FocusIn();
+    EXPECT_TRUE(Host(f).caret_blinks);
+    EXPECT_EQ(caret(), render::kText);
+    Window(f).BlinkCaret();
+    EXPECT_EQ(caret(), render::kWindow);
+    Key(f, VK_END);
+    EXPECT_EQ(caret(), render::kText) << "a key shows it at once";
+    Window(f).FocusOut();
+    EXPECT_FALSE(Host(f).caret_blinks);
+    Window(f).FocusIn();
+    Click(*f.Button1);
+    EXPECT_FALSE(Host(f).caret_blinks) << "a button has the focus";
+    checked = true;
     Application->Terminate();
   });
   Application->Run();

@@ -20,12 +20,14 @@ class OffscreenFormPeer : public Peer, public DrawnWindow::Host {
   int moves_started = 0;
   bool pointer_grabbed = false;
   Cursor cursor = Cursor::Arrow;
+  bool caret_blinks = false;
 
   void Damaged(const TRect&) override { ++damage_reports; }
   void Resized(TSize) override {}
   void StartMove() override { ++moves_started; }
   void GrabPointer(bool grab) override { pointer_grabbed = grab; }
   void SetCursor(Cursor shape) override { cursor = shape; }
+  void CaretBlinks(bool blinks) override { caret_blinks = blinks; }
 
  private:
   DrawnWindow window_;
