@@ -245,6 +245,18 @@ TEST(DrawnControls, TakeTextChoicesAndChecksInTheFormatDialog) {
     // Typing goes to the focused combo box, at the caret the text ends with.
     Type(f, "0");
     EXPECT_EQ(f.CBSize->Text(), "258019 Mb0");
+    // Copied and cut to the clipboard, a selection at a time.
+    Key(f, 'C', {.Ctrl = true});
+    EXPECT_EQ(Host(f).copied, "") << "nothing selected";
+    Key(f, 'A', {.Ctrl = true});
+    Key(f, 'C', {.Ctrl = true});
+    EXPECT_EQ(Host(f).copied, "258019 Mb0");
+    Key(f, VK_END);
+    Key(f, VK_LEFT, ssShift);
+    Key(f, VK_INSERT, {.Ctrl = true});
+    EXPECT_EQ(Host(f).copied, "0");
+    Key(f, 'X', {.Ctrl = true});
+    EXPECT_EQ(f.CBSize->Text(), "258019 Mb");
     Key(f, VK_HOME, ssShift);
     Type(f, "x");
     EXPECT_EQ(f.CBSize->Text(), "x") << "typing replaces the selection";

@@ -565,10 +565,17 @@ void DrawnWindow::EditKey(TWinControl& edit, int key, TShiftState shift, std::st
       else if (from < text.size())
         replace(from, After(text, from), "");
       break;
+    case VK_INSERT:
+      if (shift.Ctrl && from != to) host_.Copy(std::string_view(text).substr(from, to - from));
+      return;
     default:
       if (shift.Ctrl && key == 'A') {
         look.anchor = 0;
         look.caret = text.size();
+      } else if (shift.Ctrl && (key == 'C' || key == 'X')) {
+        if (from == to) return;
+        host_.Copy(std::string_view(text).substr(from, to - from));
+        if (key == 'X') replace(from, to, "");
       } else if (!shift.Ctrl && !shift.Alt && !typed.empty() &&
                  static_cast<unsigned char>(typed[0]) >= 0x20 && typed[0] != 0x7f) {
         replace(from, to, typed);

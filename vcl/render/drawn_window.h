@@ -48,6 +48,8 @@ class DrawnWindow {
     // While true, the caret blinks: call BlinkCaret every kCaretBlinkMs. A host without
     // a timer shows a steady caret.
     virtual void CaretBlinks(bool) {}
+    // The user copied this text (Ctrl+C, Ctrl+Insert, Ctrl+X): it goes to the clipboard.
+    virtual void Copy(std::string_view) {}
   };
 
   static constexpr int kCaretBlinkMs = 500;
