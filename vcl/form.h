@@ -102,6 +102,7 @@ class TForm : public TWinControl {
   friend class TControl;
   friend class TWinControl;
   friend class TApplication;
+  friend class TButton;
   friend void input::Focused(TWinControl&);
   friend void input::BlockedFormActivated(TForm&);
   // Brings the shown form to the front with the keyboard focus.
@@ -109,6 +110,8 @@ class TForm : public TWinControl {
   void SetActiveControl(TWinControl* control);
   void FocusFirstControl();
   void KeepFocusValid();
+  // Tells the buttons that stop and start looking like the default one.
+  void UpdateDefaultLook();
   void SelectNext(bool forward);
   bool PressMnemonic(char letter);
   void CloseModal();
@@ -122,6 +125,7 @@ class TForm : public TWinControl {
   bool modal_ = false;
   TModalResult modal_result_ = mrNone;
   TWinControl* active_control_ = nullptr;
+  TButton* looks_default_ = nullptr;
 };
 
 }  // namespace vcl
