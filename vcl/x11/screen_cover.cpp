@@ -255,10 +255,8 @@ void ScreenCover::CheckInView() {
 }
 
 void ScreenCover::Check() {
-  FormWindow* modal = nullptr;
-  if (const TForm* form = Application ? Application->ModalForm() : nullptr)
-    for (const auto& [window, shown] : platform_.Windows())
-      if (&shown->Form() == form) modal = shown;
+  const TForm* form = Application ? Application->ModalForm() : nullptr;
+  FormWindow* modal = form ? platform_.WindowOf(*form) : nullptr;
   if (!modal || !modal->Shown() || !modal->OutOfView()) {
     StopTimer(deadline_);
     SetLost(false);
@@ -275,10 +273,8 @@ void ScreenCover::Check() {
 
 void ScreenCover::GiveUp() {
   const TForm* form = Application ? Application->ModalForm() : nullptr;
-  bool out = false;
-  for (const auto& [window, shown] : platform_.Windows())
-    if (&shown->Form() == form) out = shown->Shown() && shown->OutOfView();
-  SetLost(out);
+  const FormWindow* modal = form ? platform_.WindowOf(*form) : nullptr;
+  SetLost(modal && modal->Shown() && modal->OutOfView());
 }
 
 void ScreenCover::SetLost(bool lost) {

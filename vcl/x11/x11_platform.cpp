@@ -163,6 +163,12 @@ FormWindow* X11Platform::WindowOf(xcb_window_t window) const {
   return it == windows_.end() ? nullptr : it->second;
 }
 
+FormWindow* X11Platform::WindowOf(const TForm& form) const {
+  for (const auto& [window, shown] : windows_)
+    if (&shown->Form() == &form) return shown;
+  return nullptr;
+}
+
 std::int64_t X11Platform::SystemVolumeSize() {
   struct statvfs volume {};
   if (statvfs("/", &volume) != 0) return -1;

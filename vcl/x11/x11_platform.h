@@ -11,6 +11,10 @@
 #include "vcl/x11/display.h"
 #include "vcl/x11/keyboard.h"
 
+namespace vcl {
+class TForm;
+}
+
 namespace vcl::x11 {
 
 class FormWindow;
@@ -39,6 +43,7 @@ class X11Platform : public Platform {
   void Add(FormWindow& window);
   void Remove(FormWindow& window);
   FormWindow* WindowOf(xcb_window_t window) const;
+  FormWindow* WindowOf(const TForm& form) const;
   const std::map<xcb_window_t, FormWindow*>& Windows() const { return windows_; }
   // Something a window manager may have done to a window of ours: checked soon.
   void CheckInView();
