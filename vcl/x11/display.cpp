@@ -1,9 +1,12 @@
 #include "vcl/x11/display.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 #include <string_view>
 
 namespace vcl::x11 {
@@ -14,7 +17,21 @@ void Refuse(const char* line) {
   std::_Exit(1);
 }
 
+namespace {
+
+// A descriptor among 0, 1 and 2 left closed by the caller would be reused by the next
+// open: the display's connection would become "stderr". A write to a stream nobody
+// reads fails instead of ending the program.
+void GuardStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    if (fcntl(fd, F_GETFD) == -1) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
+
 Display::Display() {
+  GuardStandardStreams();
   // xcb reads DISPLAY and the authority file (XAUTHORITY or the home's .Xauthority).
   char* host = nullptr;
   int display = 0;

@@ -58,17 +58,26 @@ void X11Platform::StopTimer(TTimer& timer) {
 }
 
 void X11Platform::ProcessEvents() {
-  DrainEvents();
+  // What was dispatched may have ended a loop: the caller looks before anything waits.
+  bool dispatched = DrainEvents();
   for (const auto& [window, form] : windows_) form->Paint();
   display_.Flush();
-  loop_.WaitAndDispatch();
+  // Replies read since may have brought events into xcb's queue, where polling the
+  // socket does not see them.
+  dispatched |= DrainEvents();
+  loop_.WaitAndDispatch(dispatched ? posix::EventLoop::Clock::now()
+                                   : posix::EventLoop::Clock::time_point::max());
   display_.CheckAlive();
 }
 
-void X11Platform::DrainEvents() {
-  while (const Owned<xcb_generic_event_t> event{xcb_poll_for_event(display_.Connection())})
+bool X11Platform::DrainEvents() {
+  bool dispatched = false;
+  while (const Owned<xcb_generic_event_t> event{xcb_poll_for_event(display_.Connection())}) {
     Dispatch(*event);
+    dispatched = true;
+  }
   display_.CheckAlive();
+  return dispatched;
 }
 
 void X11Platform::Dispatch(const xcb_generic_event_t& event) {

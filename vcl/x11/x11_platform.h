@@ -54,7 +54,8 @@ class X11Platform : public Platform {
   posix::EventLoop& Loop() { return loop_; }
 
  private:
-  void DrainEvents();
+  // Dispatches every event already at hand; false when there was none.
+  bool DrainEvents();
   void Dispatch(const xcb_generic_event_t& event);
 
   Display display_;
