@@ -206,7 +206,8 @@ void FormWindow::SyncHints() {
 
 void FormWindow::SyncCaption() {
   xcb_connection_t* connection = platform_.X().Connection();
-  const std::string& caption = form_.Caption();
+  // A screen cover's window is never shown: the cover alone bears the name.
+  const std::string caption = form_.IsScreenCover() ? std::string() : form_.Caption();
   Replace(connection, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, caption.data(),
           caption.size());
   Replace(connection, window_, platform_.X().Atom()._NET_WM_NAME, platform_.X().Atom().UTF8_STRING,
@@ -258,6 +259,7 @@ void FormWindow::SyncStyle() {
   const std::uint32_t face = render::ToPixel(form_.Color());
   xcb_change_window_attributes(connection, window_, XCB_CW_BACK_PIXEL, &face);
   SyncStates();
+  SyncCaption();
   // A brush cleared (or set again) on a shown form swaps its window and the cover.
   if (form_.Visible() && form_.IsScreenCover() != (cover_ && cover_->Visible())) SyncVisible();
 }
