@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -41,10 +42,20 @@ struct Atoms {
 #undef JESTRO_X11_ATOM_FIELD
 };
 
+// An answered connection to the display the environment names, and its screen number.
+struct OpenedDisplay {
+  xcb_connection_t* connection = nullptr;
+  int screen = 0;
+};
+// Within the deadline of every display wait, or the program ends with one line.
+OpenedDisplay Connect();
+// Null when the display is not named, refuses or has not answered within the limit.
+OpenedDisplay ConnectWithin(std::chrono::milliseconds limit);
+
 class Display {
  public:
-  // Connects to the display the environment names, or ends the program with one line.
-  Display();
+  // Takes the connection; ends the program with one line on a screen it cannot use.
+  explicit Display(OpenedDisplay connected);
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;

@@ -307,6 +307,7 @@ void FormWindow::SyncVisible() {
   SyncHints();
   xcb_map_window(connection, window_);
   pending_ = {0, 0, size_.Width, size_.Height};
+  platform_.ShowTaskbarEntry();
 }
 
 void FormWindow::Center() {
