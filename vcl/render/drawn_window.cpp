@@ -76,10 +76,10 @@ struct DrawnWindow::State {
   bool selecting = false;     // dragging a selection in an edit box
   bool close_captured = false;
   Pixels layout;  // at layout size, enlarged into the buffer
-  // What was drawn as focused and as the default button, to repaint when they move.
+  // What was drawn as focused, to repaint when the focus moves.
   const TControl* focused = nullptr;
-  const TControl* looks_default = nullptr;
   Cursor cursor = Cursor::Arrow;
+  TSize reported{};  // the buffer size the host last heard of
 };
 
 DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
@@ -90,9 +90,9 @@ DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
       state_(std::make_unique<State>()) {
   Windows()[&form] = this;
   state_->focused = form.ActiveControl();
+  state_->reported = Size();
   if (TakesText(state_->focused))
     state_->look.caret = state_->look.anchor = state_->focused->Caption().size();
-  state_->looks_default = form.ButtonThatLooksDefault();
 }
 
 DrawnWindow::~DrawnWindow() {
@@ -108,14 +108,21 @@ void DrawnWindow::SetScale(int scale) {
   scale = std::max(1, scale);
   if (scale == scale_) return;
   scale_ = scale;
-  host_.Resized(Size());
-  InvalidateAll();
+  ReportSize();
 }
 
 void DrawnWindow::SetDrawsFrame(bool draws_frame) {
   if (draws_frame == draws_frame_) return;
   draws_frame_ = draws_frame;
-  host_.Resized(Size());
+  ReportSize();
+}
+
+// The host hears of a size only when it changes: a form that only moves has none.
+void DrawnWindow::ReportSize() {
+  const TSize size = Size();
+  if (size == state_->reported) return;
+  state_->reported = size;
+  host_.Resized(size);
   InvalidateAll();
 }
 
@@ -185,8 +192,7 @@ const Pixels& DrawnWindow::Image() {
 void DrawnWindow::FormChanged(Aspect aspect) {
   switch (aspect) {
     case Aspect::Bounds:
-      host_.Resized(Size());
-      InvalidateAll();
+      ReportSize();
       break;
     case Aspect::Caption:
     case Aspect::Style:
@@ -245,8 +251,8 @@ void DrawnWindow::InvalidateControl(const TControl* control) {
   Invalidate(rect);
 }
 
-// Repaints what moved with the focus: the old and the new focused control, the old
-// and the new default-looking button. The caret starts at the end of a text.
+// Repaints what moved with the focus: the old and the new focused control (the layer
+// tells the buttons whose default look changes). The caret starts at the end of a text.
 void DrawnWindow::Follow() {
   State& s = *state_;
   const TControl* focused = form_.ActiveControl();
@@ -256,12 +262,6 @@ void DrawnWindow::Follow() {
     InvalidateControl(focused);
     s.focused = focused;
     if (TakesText(focused)) s.look.caret = s.look.anchor = focused->Caption().size();
-  }
-  const TControl* looks_default = form_.ButtonThatLooksDefault();
-  if (looks_default != s.looks_default) {
-    InvalidateControl(s.looks_default);
-    InvalidateControl(looks_default);
-    s.looks_default = looks_default;
   }
 }
 
@@ -447,8 +447,15 @@ void DrawnWindow::KeyPress(int key, TShiftState shift, std::string_view text) {
     CloseDropDown();
     return;
   }
+  const TControl* focused_before = form_.ActiveControl();
   if (input::Key(form_, key, shift)) {
     Follow();
+    // Tabbing into a text selects all of it.
+    const TControl* now = form_.ActiveControl();
+    if (key == VK_TAB && now != focused_before && TakesText(now)) {
+      s.look.anchor = 0;
+      s.look.caret = now->Caption().size();
+    }
     return;
   }
   if (!form_.AcceptsInput()) return;

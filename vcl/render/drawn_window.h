@@ -31,7 +31,8 @@ class DrawnWindow {
     virtual ~Host() = default;
     // These pixels changed: Image() has them repainted when asked.
     virtual void Damaged(const TRect& rect) = 0;
-    // The buffer's size changed (the form's size, the frame or the scale did).
+    // The buffer's size changed (the form's size, the frame or the scale did); the
+    // size at construction is Size().
     virtual void Resized(TSize size) = 0;
     // A press on the drawn caption: the window manager moves the window from now on.
     virtual void StartMove() = 0;
@@ -95,6 +96,7 @@ class DrawnWindow {
 
  private:
   void Damage(const TRect& layout_rect);
+  void ReportSize();
   void InvalidateControl(const TControl* control);
   void Follow();
   void Release();
