@@ -5,11 +5,11 @@
 
 #include <csignal>
 #include <cstdio>
-#include <future>
-#include <thread>
 #include <cstring>
+#include <future>
 #include <initializer_list>
 #include <string_view>
+#include <thread>
 
 namespace vcl::x11 {
 

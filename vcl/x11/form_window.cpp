@@ -316,15 +316,21 @@ void FormWindow::Center() {
   // Before the first show the frame is not known yet: the client stands in for it
   // until the window manager has put its frame around it.
   centre_when_framed_ = !shown_ && form_.BorderStyle() != bsNone && platform_.X().WindowManaged();
-  const TSize outer{size_.Width + frame_[0] + frame_[1], size_.Height + frame_[2] + frame_[3]};
-  const TRect at = TForm::CentredOn(screen, outer);
+  // In layout pixels, so that a doubled screen puts the window at the doubled place.
+  const int scale = Scale();
+  const TSize outer{(size_.Width + frame_[0] + frame_[1]) / scale,
+                    (size_.Height + frame_[2] + frame_[3]) / scale};
+  const TRect layout = TForm::CentredOn(
+      {screen.Left / scale, screen.Top / scale, screen.Width / scale, screen.Height / scale},
+      outer);
+  const TRect at{layout.Left * scale, layout.Top * scale, 0, 0};
   at_x_ = at.Left;
   at_y_ = at.Top;
   const std::uint32_t place[] = {std::uint32_t(at.Left), std::uint32_t(at.Top)};
   xcb_configure_window(platform_.X().Connection(), window_,
                        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
   SyncHints();
-  input::Moved(form_, at.Left / Scale(), at.Top / Scale());
+  input::Moved(form_, layout.Left, layout.Top);
 }
 
 void FormWindow::Activate() {

@@ -34,8 +34,8 @@ TaskbarEntry::TaskbarEntry(const Display& display, std::function<void()> activat
                     values);
   const Atoms& atom = display.Atom();
   Replace(display, window_, atom.WM_CLIENT_LEADER, XCB_ATOM_WINDOW, 32, &window_, 1);
-  const std::uint32_t hints[9] = {kInputHint | kStateHint | kWindowGroupHint, 0, kIconicState, 0,
-                                  0, 0, 0, 0, window_};
+  const std::uint32_t hints[9] = {
+      kInputHint | kStateHint | kWindowGroupHint, 0, kIconicState, 0, 0, 0, 0, 0, window_};
   Replace(display, window_, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, hints, 9);
   const xcb_atom_t protocols[] = {atom.WM_DELETE_WINDOW};
   Replace(display, window_, atom.WM_PROTOCOLS, XCB_ATOM_ATOM, 32, protocols, 1);
