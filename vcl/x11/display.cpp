@@ -143,17 +143,19 @@ void Display::DecideDesktop() {
   const auto extension =
       Ask(xcb_query_extension_reply,
           xcb_query_extension(connection_, uint16_t(kXwayland.size()), kXwayland.data()));
-  desktop_.x_server_of_wayland = (extension && extension->present) || desktop_.wayland_session;
+  desktop_.x_server_of_wayland = extension && extension->present;
   const int screens = xcb_setup_roots_length(xcb_get_setup(connection_));
-  for (int number = 0; number < screens; ++number) {
-    const xcb_atom_t manager = Intern("_NET_WM_CM_S" + std::to_string(number));
-    const auto owner =
-        manager == XCB_ATOM_NONE
-            ? nullptr
-            : Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(connection_, manager));
-    desktop_.composited.push_back(owner && owner->owner != XCB_NONE);
-  }
+  for (int number = 0; number < screens; ++number)
+    desktop_.composited.push_back(Composited(number));
   desktop_.scale = ReadScale();
+}
+
+bool Display::Composited(int number) const {
+  const xcb_atom_t manager = Intern("_NET_WM_CM_S" + std::to_string(number));
+  if (manager == XCB_ATOM_NONE) return false;
+  const auto owner =
+      Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(connection_, manager));
+  return owner && owner->owner != XCB_NONE;
 }
 
 // Xft.dpi among the resources of the first screen's root, as desktops set it.

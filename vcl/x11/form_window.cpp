@@ -340,7 +340,7 @@ void FormWindow::Activate() {
   xcb_configure_window(connection, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
   if (platform_.X().WindowManaged()) {
     AskWindowManager(platform_.X(), window_, platform_.X().Atom()._NET_ACTIVE_WINDOW,
-                     {kSourcePager, XCB_CURRENT_TIME, 0});
+                     {kSourcePager, platform_.UserTime(), 0});
     if (OutOfView()) BringBack();
   } else {
     // Without a window manager nobody else gives it the keyboard.

@@ -108,9 +108,12 @@ ScreenCover::Cover ScreenCover::Create(const xcb_screen_t& screen, std::size_t n
   const std::uint32_t blocked = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS |
                                 XCB_EVENT_MASK_KEY_RELEASE;
-  const std::vector<bool>& composited = x.Desktop().composited;
+  // A compositor's own X server composites from the start, though it may claim the
+  // compositing manager's selection only after the program has asked; another X server
+  // reached from a Wayland session (a nested one) when a compositing manager runs now,
+  // which may have started after the program.
   const bool clear_shows =
-      x.Desktop().x_server_of_wayland && number < composited.size() && composited[number];
+      x.Desktop().x_server_of_wayland || (x.Desktop().wayland_session && x.Composited(int(number)));
   const xcb_visualid_t clear = clear_shows ? ClearVisual(screen) : XCB_NONE;
   // The root spans every monitor of its screen.
   if (clear != XCB_NONE) {
