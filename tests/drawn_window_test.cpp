@@ -15,6 +15,7 @@
 #include "vcl/render/canvas.h"
 #include "vcl/render/fonts.h"
 #include "vcl/render/offscreen.h"
+#include "vcl/render/paint.h"
 #include "vcl/vcl.h"
 
 namespace {
@@ -244,6 +245,18 @@ TEST(DrawnControls, TakeTextChoicesAndChecksInTheFormatDialog) {
     // Typing goes to the focused combo box, at the caret the text ends with.
     Type(f, "0");
     EXPECT_EQ(f.CBSize->Text(), "258019 Mb0");
+    // Copied and cut to the clipboard, a selection at a time.
+    Key(f, 'C', {.Ctrl = true});
+    EXPECT_EQ(Host(f).copied, "") << "nothing selected";
+    Key(f, 'A', {.Ctrl = true});
+    Key(f, 'C', {.Ctrl = true});
+    EXPECT_EQ(Host(f).copied, "258019 Mb0");
+    Key(f, VK_END);
+    Key(f, VK_LEFT, ssShift);
+    Key(f, VK_INSERT, {.Ctrl = true});
+    EXPECT_EQ(Host(f).copied, "0");
+    Key(f, 'X', {.Ctrl = true});
+    EXPECT_EQ(f.CBSize->Text(), "258019 Mb");
     Key(f, VK_HOME, ssShift);
     Type(f, "x");
     EXPECT_EQ(f.CBSize->Text(), "x") << "typing replaces the selection";
@@ -309,6 +322,37 @@ TEST(DrawnControls, TakeTextChoicesAndChecksInTheFormatDialog) {
   EXPECT_TRUE(checked);
 }
 
+TEST(DrawnControls, TheCaretBlinksInTheFocusedTextOfTheActiveWindowOnly) {
+  Program program;
+  bool checked = false;
+  program.platform.At(100, [] { Click(*FrmMain->Button1); });
+  program.platform.At(3500, [&] {
+    TFrmFormat& f = *FrmFormat;
+    TComboBox& combo = *f.CBSize;
+    const auto caret = [&] {
+      return PixelOf(
+          combo, render::TextLeft(combo) + render::TextExtent(combo.Font(), combo.Text()).Width, 8);
+    };
+    EXPECT_FALSE(Host(f).caret_blinks) << "not yet the active window";
+    Window(f).FocusIn();
+    EXPECT_TRUE(Host(f).caret_blinks);
+    EXPECT_EQ(caret(), render::kText);
+    Window(f).BlinkCaret();
+    EXPECT_EQ(caret(), render::kWindow);
+    Key(f, VK_END);
+    EXPECT_EQ(caret(), render::kText) << "a key shows it at once";
+    Window(f).FocusOut();
+    EXPECT_FALSE(Host(f).caret_blinks);
+    Window(f).FocusIn();
+    Click(*f.Button1);
+    EXPECT_FALSE(Host(f).caret_blinks) << "a button has the focus";
+    checked = true;
+    Application->Terminate();
+  });
+  Application->Run();
+  EXPECT_TRUE(checked);
+}
+
 TEST(DrawnFrame, CaptionMovesTheWindowAndTheCloseBoxCloses) {
   for (const int scale : {1, 2}) {
     Program program(scale, true);
@@ -330,6 +374,37 @@ TEST(DrawnFrame, CaptionMovesTheWindowAndTheCloseBoxCloses) {
     window.PointerPress(close.x, close.y, PointerButton::Left, false);
     window.PointerRelease(close.x, close.y, PointerButton::Left);
     EXPECT_TRUE(Application->Terminated()) << "at scale " << scale;
+  }
+}
+
+TEST(DrawnPlacement, CentresTheWholeWindowAndTellsTheLayerOfRealMovesOnly) {
+  const struct {
+    int scale;
+    bool frame;
+    TRect screen;
+    render::FrameExtents extents;
+    TRect outer;    // where the backend puts the frame, screen pixels
+    int left, top;  // what the layer holds, layout pixels
+  } cases[] = {
+      // 365 x 93 inside a frame of 6 x 25 drawn by the program.
+      {1, true, {0, 0, 1024, 768}, {}, {326, 325, 371, 118}, 326, 325},
+      // A window manager's frame of 4 around and 20 above.
+      {1, false, {0, 0, 1024, 768}, {4, 20, 4, 4}, {325, 325, 373, 117}, 325, 325},
+      // Twice the pixels; a second screen to the right.
+      {2, true, {2048, 0, 2560, 1600}, {}, {2956, 682, 742, 236}, 1478, 341},
+  };
+  for (const auto& c : cases) {
+    Program program(c.scale, c.frame);
+    FrmMain->Show();
+    DrawnWindow& window = Window(*FrmMain);
+    EXPECT_EQ(window.CentreOn(c.screen, c.extents), c.outer);
+    EXPECT_EQ(FrmMain->Left(), c.left);
+    EXPECT_EQ(FrmMain->Top(), c.top);
+    window.FrameMoved(c.outer.Left, c.outer.Top);
+    EXPECT_EQ(FrmMain->Left(), c.left) << "the window's own place is no move";
+    window.FrameMoved(c.outer.Left - 10 * c.scale, c.outer.Top + 4 * c.scale);
+    EXPECT_EQ(FrmMain->Left(), c.left - 10);
+    EXPECT_EQ(FrmMain->Top(), c.top + 4);
   }
 }
 

@@ -1,6 +1,7 @@
 #include "vcl/render/drawn_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -22,17 +23,6 @@ std::map<const TForm*, DrawnWindow*>& Windows() {
 bool TakesText(const TControl* control) {
   return control &&
          (control->Kind() == ControlKind::Edit || control->Kind() == ControlKind::ComboBox);
-}
-
-// A control's place in its form's client coordinates.
-TRect InForm(const TControl& control) {
-  TRect rect = control.BoundsRect();
-  for (const TWinControl* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form;
-       parent = parent->Parent()) {
-    rect.Left += parent->Left();
-    rect.Top += parent->Top();
-  }
-  return rect;
 }
 
 // UTF-8 steps: the start of the character before or after a place in the text.
@@ -79,7 +69,8 @@ struct DrawnWindow::State {
   // What was drawn as focused, to repaint when the focus moves.
   const TControl* focused = nullptr;
   Cursor cursor = Cursor::Arrow;
-  TSize reported{};  // the buffer size the host last heard of
+  TSize reported{};       // the buffer size the host last heard of
+  bool blinking = false;  // the host was asked to blink the caret
 };
 
 DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
@@ -96,7 +87,9 @@ DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
 }
 
 DrawnWindow::~DrawnWindow() {
-  Windows().erase(&form_);
+  // A window made for the form since then keeps its place.
+  const auto it = Windows().find(&form_);
+  if (it != Windows().end() && it->second == this) Windows().erase(it);
 }
 
 DrawnWindow* DrawnWindow::Of(const TForm& form) {
@@ -189,6 +182,23 @@ const Pixels& DrawnWindow::Image() {
   return pixels_;
 }
 
+TRect DrawnWindow::CentreOn(const TRect& screen, FrameExtents frame) {
+  const TSize size = Size();
+  const TSize outer{size.Width + frame.left + frame.right, size.Height + frame.top + frame.bottom};
+  const TRect at = TForm::CentredOn(
+      {screen.Left / scale_, screen.Top / scale_, screen.Width / scale_, screen.Height / scale_},
+      {outer.Width / scale_, outer.Height / scale_});
+  input::Moved(form_, at.Left, at.Top);
+  return {at.Left * scale_, at.Top * scale_, outer.Width, outer.Height};
+}
+
+void DrawnWindow::FrameMoved(int x, int y) {
+  // Rounded down to whole layout pixels, also left of and above the screen's origin.
+  const auto layout = [this](int v) { return v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_); };
+  if (layout(x) != form_.Left() || layout(y) != form_.Top())
+    input::Moved(form_, layout(x), layout(y));
+}
+
 void DrawnWindow::FormChanged(Aspect aspect) {
   switch (aspect) {
     case Aspect::Bounds:
@@ -235,7 +245,8 @@ void DrawnWindow::InvalidateAll() {
 void DrawnWindow::Damage(const TRect& layout_rect) {
   const TSize outer = OuterSize({form_.ClientWidth(), form_.ClientHeight()}, draws_frame_);
   const TRect rect = Intersection(layout_rect, {0, 0, outer.Width, outer.Height});
-  if (IsEmpty(rect) || !Painted()) return;
+  // What is already waiting to be painted is not reported again.
+  if (IsEmpty(rect) || !Painted() || Union(dirty_, rect) == dirty_) return;
   dirty_ = Union(dirty_, rect);
   host_.Damaged({rect.Left * scale_, rect.Top * scale_, rect.Width * scale_, rect.Height * scale_});
 }
@@ -262,7 +273,35 @@ void DrawnWindow::Follow() {
     InvalidateControl(focused);
     s.focused = focused;
     if (TakesText(focused)) s.look.caret = s.look.anchor = focused->Caption().size();
+    ShowCaret();
   }
+  UpdateBlinking();
+}
+
+// The caret shows at once after anything that moves it.
+void DrawnWindow::ShowCaret() {
+  State& s = *state_;
+  if (!s.look.caret_on) InvalidateControl(form_.ActiveControl());
+  s.look.caret_on = true;
+  UpdateBlinking();
+}
+
+// The caret blinks while an enabled text has the focus of the active window.
+void DrawnWindow::UpdateBlinking() {
+  State& s = *state_;
+  const TControl* focused = form_.ActiveControl();
+  const bool blinks = active_ && TakesText(focused) && focused->EffectivelyEnabled();
+  if (blinks != s.blinking) {
+    s.blinking = blinks;
+    host_.CaretBlinks(blinks);
+  }
+}
+
+void DrawnWindow::BlinkCaret() {
+  State& s = *state_;
+  if (!s.blinking) return;
+  s.look.caret_on = !s.look.caret_on;
+  InvalidateControl(form_.ActiveControl());
 }
 
 void DrawnWindow::Release() {
@@ -341,11 +380,9 @@ void DrawnWindow::PointerPress(int x, int y, PointerButton button, bool double_c
   State& s = *state_;
   const int lx = x / scale_, ly = y / scale_;
   if (s.look.dropped_down) {
-    // Any press closes the open list; one on the combo box's button does no more.
+    // A press anywhere closes the open list, and does no more.
     CloseDropDown();
-    const TControl* combo = s.focused;
-    int cx = 0, cy = 0;
-    if (ControlAt(lx, ly, cx, cy) == combo && combo && ComboButton(*combo).Contains(cx, cy)) return;
+    return;
   }
   if (button != PointerButton::Left || !form_.AcceptsInput()) return;
   if (draws_frame_) {
@@ -401,6 +438,7 @@ void DrawnWindow::PointerPress(int x, int y, PointerButton button, bool double_c
         s.selecting = true;
       }
       InvalidateControl(control);
+      ShowCaret();
       break;
     case ControlKind::RadioGroup: {
       const int item = RadioItemAt(*control, cx, cy);
@@ -527,10 +565,17 @@ void DrawnWindow::EditKey(TWinControl& edit, int key, TShiftState shift, std::st
       else if (from < text.size())
         replace(from, After(text, from), "");
       break;
+    case VK_INSERT:
+      if (shift.Ctrl && from != to) host_.Copy(std::string_view(text).substr(from, to - from));
+      return;
     default:
       if (shift.Ctrl && key == 'A') {
         look.anchor = 0;
         look.caret = text.size();
+      } else if (shift.Ctrl && (key == 'C' || key == 'X')) {
+        if (from == to) return;
+        host_.Copy(std::string_view(text).substr(from, to - from));
+        if (key == 'X') replace(from, to, "");
       } else if (!shift.Ctrl && !shift.Alt && !typed.empty() &&
                  static_cast<unsigned char>(typed[0]) >= 0x20 && typed[0] != 0x7f) {
         replace(from, to, typed);
@@ -540,6 +585,7 @@ void DrawnWindow::EditKey(TWinControl& edit, int key, TShiftState shift, std::st
       break;
   }
   InvalidateControl(&edit);
+  ShowCaret();
 }
 
 void DrawnWindow::KeyRelease(int) {}
@@ -547,6 +593,7 @@ void DrawnWindow::KeyRelease(int) {}
 void DrawnWindow::FocusIn() {
   active_ = true;
   InvalidateAll();
+  ShowCaret();
 }
 
 void DrawnWindow::FocusOut() {
@@ -554,6 +601,7 @@ void DrawnWindow::FocusOut() {
   CloseDropDown();
   Release();
   InvalidateAll();
+  ShowCaret();
 }
 
 }  // namespace vcl::render
