@@ -31,7 +31,8 @@ using Owned = std::unique_ptr<Reply, FreeReply>;
   X(UTF8_STRING)                                                                                   \
   X(_NET_WM_NAME)                                                                                  \
   X(_NET_WM_ICON)                                                                                  \
-  X(_NET_WM_PID) X(_NET_WM_PING) X(_NET_WM_STATE) X(_NET_WM_STATE_ABOVE) X(_NET_WM_STATE_MODAL)    \
+  X(_NET_WM_PID)                                                                                   \
+  X(_NET_WM_PING) X(_NET_WM_STATE) X(_NET_WM_STATE_ABOVE) X(_NET_WM_STATE_MODAL)                   \
       X(_NET_WM_STATE_SKIP_TASKBAR) X(_NET_WM_STATE_SKIP_PAGER) X(_NET_WM_STATE_HIDDEN)            \
           X(_NET_WM_STATE_SHADED) X(_NET_WM_WINDOW_TYPE) X(_NET_WM_WINDOW_TYPE_NORMAL)             \
               X(_NET_WM_WINDOW_TYPE_DIALOG) X(_NET_WM_DESKTOP) X(_NET_CURRENT_DESKTOP)             \
@@ -103,6 +104,7 @@ class Display {
   void FindVisual();
   void InternAtoms();
   void DecideDesktop();
+  bool XwaylandOutputs() const;
   int ReadScale() const;
 
   xcb_connection_t* connection_ = nullptr;

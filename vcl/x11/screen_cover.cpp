@@ -197,8 +197,10 @@ void ScreenCover::Restack(const Cover& cover, const std::vector<xcb_window_t>& o
   const std::vector<xcb_window_t> higher(above == children.end() ? above : above + 1,
                                          children.end());
 
+  // A Wayland compositor raises an X window of another program above the cover as it
+  // likes (a window switcher, a focus change): there too it goes back beneath.
   bool raised = false;
-  if (ours.empty() || !x.WindowManaged()) {
+  if (ours.empty() || !x.WindowManaged() || x.Desktop().x_server_of_wayland) {
     if (xcb_window_t sibling = TopmostIntruder(higher, cover.window)) {
       for (const xcb_window_t window : ours.empty() ? std::vector{cover.window} : ours) {
         Place(window, sibling, XCB_STACK_MODE_ABOVE);

@@ -59,7 +59,7 @@ class X11Platform : public Platform {
   // The server time of the user's last key or button press: window managers keep the
   // focus from windows the user did not just ask for.
   xcb_timestamp_t UserTime() const { return user_time_; }
-  Clipboard& Clip() { return *clipboard_; }
+  Clipboard& CopiedText() { return *clipboard_; }
 
  private:
   // Dispatches every event already at hand; false when there was none.
