@@ -1,8 +1,8 @@
 #pragma once
 // The wait of a backend without a toolkit: readable descriptors and timer deadlines on
 // the monotonic clock. A timer keeps its cadence: tick n is due n intervals after its
-// start, however late the one before ran; ticks missed meanwhile are dropped, not
-// bunched.
+// start, however late the one before ran. A loop held up past several due times gets one
+// late tick for them all, never a burst.
 
 #include <chrono>
 #include <cstdint>
