@@ -1,20 +1,36 @@
 #!/usr/bin/env bash
-# Installs every Debian package needed to build, run and test Jestro; with the argument
-# "bench", also what the benchmarks need (bench/run passes it).
-# A warm run (everything present) only asks dpkg and returns at once.
+# Installs the Debian packages Jestro needs, by group:
+#   deps.sh play      building the optimised program and running it (scripts/play)
+#   deps.sh package   that, and making and checking the .deb (packaging/build-packages)
+#   deps.sh [test]    all of those, and what the tests run (scripts/test)
+#   deps.sh bench     all of those, and what the benchmarks compare with (bench/run)
+# Nothing they recommend comes along. The desktop's choices (its window manager, session,
+# cursor theme and terminal) stay what they were. A warm run (everything present) only
+# asks dpkg and returns at once.
 set -euo pipefail
 
 # The one list. Add new needs to the group they belong to.
-packages=(
+play=(
   # build
-  cmake ninja-build g++ pkg-config clang-format
+  cmake ninja-build g++ pkg-config
   # toolkit and fonts; the X connection of the screen cover; Wayland at run time;
   # the display's first answer, asked before the toolkit starts
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev libxcb1-dev qt6-wayland
   libwayland-dev fonts-liberation fonts-wine
-  # our own X11 backend: xcb with RandR and XKB, keys through xkbcommon; XTest for its
-  # contract driver
-  libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev
+  # our own X11 backend: xcb with RandR and XKB, keys through xkbcommon
+  libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
+  # the icons, rendered at build time
+  zlib1g-dev
+)
+package=(
+  # the .deb, its hardening flags and its checks
+  dpkg-dev file desktop-file-utils appstream lintian man-db
+)
+test=(
+  # the C++ files' formatting (test format)
+  clang-format
+  # XTest for the X11 backend's contract driver
+  libxcb-xtest0-dev
   # unit and contract tests
   libgtest-dev libgmock-dev
   # GoogleTest's sources, built with MinGW-w64 for the contract suite under Wine
@@ -26,36 +42,54 @@ packages=(
   # the screen cover on Wayland compositors, nested in the X server; GNOME's and Plasma's
   # shells, and the activity manager Plasma's needs
   weston mutter kwin-wayland dbus xwayland gnome-shell plasma-workspace kactivitymanagerd
+  # Plasma's desktop and panel; its activity manager is a Qt 5 program, here on Wayland
+  plasma-desktop qtwayland5
   libx11-dev python3 python3-xlib python3-pil python3-pefile
   # harmlessness audit
   strace
-  # packages and desktop integration checks
-  dpkg-dev file zlib1g-dev desktop-file-utils appstream lintian man-db
   # the Windows program, built with MinGW-w64 and tested under Wine
   g++-mingw-w64-x86-64 wine wine64
 )
-# benchmarks only: XTest clicks and another toolkit to compare with
-bench_packages=(libxtst-dev libfltk1.3-dev)
-[[ ${1:-} == bench ]] && packages+=("${bench_packages[@]}")
-# Of the list, those installed without what they recommend: the tests need none of it, and
-# gnome-shell's would bring a display manager and a web server.
-bare_packages=(gnome-shell)
+# XTest clicks and another toolkit to compare with
+bench=(libxtst-dev libfltk1.3-dev)
 
-missing=() missing_bare=()
-for package in "${packages[@]}"; do
+wanted=("${play[@]}")
+case ${1:-test} in
+  play) ;;
+  package) wanted+=("${package[@]}") ;;
+  test) wanted+=("${package[@]}" "${test[@]}") ;;
+  bench) wanted+=("${package[@]}" "${test[@]}" "${bench[@]}") ;;
+  *) echo "usage: deps.sh [play|package|test|bench]" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
   status=$(dpkg-query -W -f='${db:Status-Abbrev}' "$package" 2>/dev/null || true)
-  [[ $status == ii* ]] && continue
-  if [[ " ${bare_packages[*]} " == *" $package "* ]]; then
-    missing_bare+=("$package")
-  else
-    missing+=("$package")
-  fi
+  [[ $status == ii* ]] || missing+=("$package")
 done
-[[ ${#missing[@]} -eq 0 && ${#missing_bare[@]} -eq 0 ]] && exit 0
+[[ ${#missing[@]} -eq 0 ]] && exit 0
 
-echo "deps.sh: installing" "${missing[@]}" "${missing_bare[@]}"
-apt=(env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
-[[ $(id -u) -eq 0 ]] || apt=(sudo "${apt[@]}")
+sudo=()
+[[ $(id -u) -eq 0 ]] || sudo=(sudo)
+# Window managers and desktops make themselves the system's default on install: each
+# choice is put back as it was, also when the install fails half-way.
+desktop_choices=(x-window-manager x-session-manager x-cursor-theme x-terminal-emulator)
+choice() { update-alternatives --query "$1" 2>/dev/null | sed -n "s/^Value: //p" || true; }
+declare -A before
+for name in "${desktop_choices[@]}"; do before[$name]=$(choice "$name"); done
+restore_choices() {
+  for name in "${desktop_choices[@]}"; do
+    [[ $(choice "$name") == "${before[$name]}" ]] && continue
+    if [[ -n ${before[$name]} ]]; then
+      "${sudo[@]}" update-alternatives --quiet --set "$name" "${before[$name]}"
+    else
+      "${sudo[@]}" update-alternatives --quiet --remove-all "$name"
+    fi
+  done
+}
+trap restore_choices EXIT
+
+echo "deps.sh: installing" "${missing[@]}"
+apt=("${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get -y -qq)
 "${apt[@]}" update </dev/null
-[[ ${#missing[@]} -eq 0 ]] || "${apt[@]}" install "${missing[@]}" </dev/null
-[[ ${#missing_bare[@]} -eq 0 ]] || "${apt[@]}" install --no-install-recommends "${missing_bare[@]}" </dev/null
+"${apt[@]}" install --no-install-recommends "${missing[@]}" </dev/null

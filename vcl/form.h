@@ -104,6 +104,7 @@ class TForm : public TWinControl {
   friend class TApplication;
   friend class TButton;
   friend void input::Focused(TWinControl&);
+  friend void input::BlockedFormActivated(TForm&);
   // Brings the shown form to the front with the keyboard focus.
   void Activate();
   void SetActiveControl(TWinControl* control);

@@ -56,6 +56,11 @@ void Quit() {
   Application->Terminate();
 }
 
+void BlockedFormActivated(TForm& form) {
+  TForm* modal = Application->ModalForm();
+  if (modal && modal != &form && modal->Showing() && !form.AcceptsInput()) modal->Activate();
+}
+
 void Moved(TForm& form, int left, int top) {
   form.bounds_.Left = left;
   form.bounds_.Top = top;

@@ -31,6 +31,9 @@ void Tick(TTimer& timer);
 // The session or a signal asks the program to quit: every loop ends, modal ones
 // with mrCancel, and the program exits.
 void Quit();
+// The user clicked or activated a form that another form's modal show blocks: the
+// modal form comes to the front, back from wherever a window manager had put it.
+void BlockedFormActivated(TForm& form);
 // The user (or the window manager) moved the form; the layer keeps the place.
 void Moved(TForm& form, int left, int top);
 // The native side moved the keyboard focus (a click into an edit box).

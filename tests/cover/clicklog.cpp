@@ -90,7 +90,7 @@ void Log(const char* format, auto... args) {
 
 void KeepAbove(Display* display, Window window) {
   XRaiseWindow(display, window);
-  Log("raise\n");
+  Log("%s\n", "raise");
 }
 
 }  // namespace

@@ -2,17 +2,12 @@
 stacking on each of its screens, and the run ended the user's way: the dialog's own button
 once it accepts, then Close."""
 
-import re
 import sys
-import time
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
-from harness.jestro import (FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1,  # noqa: E402
-                            SETUP_BUTTON2, JestroCase)
-from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
+from harness.jestro import AT_ONCE_S, COVER_TITLE, SETUP, JestroCase  # noqa: E402, F401
 
-COVER_TITLE = "FrmTrans"
 SETTLED_S = 0.5  # enough for the program to answer a change on the screen
 
 
@@ -22,11 +17,8 @@ class CoveredRun(JestroCase):
 
     def root_children(self, screen=0):
         """Direct children of the screen's root, bottom to top, as (id, name)."""
-        out = self.x.run("xwininfo", "-display", self.on_screen(screen), "-root",
-                         "-children").stdout
-        found = (re.match(r'\s+(0x[0-9a-f]+) (?:"(.*?)"|\(has no name\)):', line)
-                 for line in out.splitlines())
-        return [(int(m.group(1), 16), m.group(2)) for m in found if m][::-1]
+        return [(window, self.x.title(window))
+                for window in self.x.children(self.x.root_of(screen))]
 
     def stacking(self, screen=0):
         return [window for window, _ in self.root_children(screen)]
@@ -36,32 +28,26 @@ class CoveredRun(JestroCase):
                      if name == COVER_TITLE), None)
 
     def size_of(self, window, screen=0):
-        out = self.x.run("xwininfo", "-display", self.on_screen(screen), "-id",
-                         str(window)).stdout
-        return tuple(int(re.search(rf"^\s*{field}:\s*(\d+)", out, re.M).group(1))
-                     for field in ("Width", "Height"))
+        return self.x.size_of(window)
 
     def click_on_screen(self, screen, x, y, button=1):
         """A click on another X screen; the pointer then returns to screen 0, where the
         harness's own clicks expect it."""
-        self.x.run("xdotool", "mousemove", "--screen", str(screen), str(x), str(y),
-                   "click", str(button), "mousemove", "--screen", "0", "0", "0")
+        self.x.click_on_screen(screen, x, y, button)
 
     def reach_format_dialog(self, screens=(0,)):
         """Install pressed on the running program: the format dialog and a cover on each
         screen. Returns the dialog and when it was shown."""
-        self.x.click_client(self.window(SETUP), *SETUP_BUTTON1)
-        dialog = self.window(FORMAT, timeout_s=COUNTDOWN_S[1] + 2)
-        shown = time.monotonic()
+        dialog = self.install_to_the_format_dialog()
         for screen in screens:
             self.wait_until(lambda: self.cover(screen), AT_ONCE_S, f"a cover on screen {screen}")
-        return dialog, shown
+        return dialog, self.format_shown
 
     def finish(self, shown, screens=(0,)):
         """The dialog closed by its own button once it accepts, every cover gone, then Close
         ends the program with exit code 0."""
-        accepted = self.close_when_accepted(FORMAT, FORMAT_BUTTON2, FORMAT_REFUSES_S[1])
-        self.assertGreaterEqual(accepted - shown, FORMAT_REFUSES_S[0])
+        self.format_shown = shown
+        self.close_format_dialog_once_it_accepts()
         setup = self.window(SETUP, timeout_s=AT_ONCE_S)
         for screen in screens:
             self.wait_until(lambda: self.cover(screen) is None, AT_ONCE_S,
@@ -69,5 +55,4 @@ class CoveredRun(JestroCase):
         return setup
 
     def close(self, setup):
-        self.x.click_client(setup, *SETUP_BUTTON2)
-        self.assertEqual(self.exit_code(AT_ONCE_S), 0)
+        self.close_ends_it(setup)

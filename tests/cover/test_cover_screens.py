@@ -3,7 +3,6 @@ dialog runs (a larger monitor plugged in, then the smaller one again), windows a
 the whole screen when no output is active, and every screen of a display without Xinerama
 gets a cover of its own."""
 
-import re
 import time
 import unittest
 
@@ -19,21 +18,17 @@ LARGE = (2560, 1024)  # Xvfb's screen can grow up to the size it started with
 class ScreenGrowsAndShrinks(CoveredRun):
     screen_size = LARGE
 
-    def root(self):
-        out = self.x.run("xwininfo", "-root").stdout
-        return int(re.search(r"Window id: (0x[0-9a-f]+)", out).group(1), 16)
-
     def resize_screen(self, output, size):
         """The monitor's mode and the screen with it, as when a larger monitor is plugged in
         (the pointer only reaches areas that a monitor shows)."""
         mode = f"{size[0]}x{size[1]}"
         self.x.run("xrandr", "--output", output, "--mode", mode, "--fb", mode)
-        self.assertEqual(self.size_of(self.root()), size)
+        self.assertEqual(self.size_of(self.x.root.id), size)
 
     def test_the_cover_follows_the_screen_size_both_ways(self):
         width, height = SMALL
         with self.step("a 1024x768 monitor on a screen of the same size"):
-            output = self.x.run("xrandr").stdout.splitlines()[1].split()[0]
+            (output,) = self.x.outputs()
             mode = f"{width}x{height}"
             self.x.run("xrandr", "--newmode", mode, "0", str(width), "0", "0", "0", str(height),
                        "0", "0", "0")
@@ -74,10 +69,9 @@ class NoActiveOutput(CoveredRun):
     def test_windows_are_centred_on_the_whole_screen(self):
         width, height = self.screen_size
         with self.step("every output off: the X screen has no monitor"):
-            output = self.x.run("xrandr").stdout.splitlines()[1].split()[0]
+            (output,) = self.x.outputs()
             self.x.run("xrandr", "--output", output, "--off", check=False)
-            self.assertTrue(self.x.run("xrandr", "--listmonitors").stdout.startswith(
-                "Monitors: 0"))
+            self.assertEqual(self.x.monitors(), [])
 
         with self.step("the setup window is centred on the screen"):
             self.jestro()

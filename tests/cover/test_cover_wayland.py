@@ -1,5 +1,5 @@
-"""The real program on Wayland compositors, each nested in a private X server so that
-xdotool can drive its pointer and keyboard and `import` can take screenshots of its output:
+"""The real program on Wayland compositors, each nested in a private X server so that the
+harness can drive its pointer and keyboard and take screenshots of its output:
 weston, mutter (GNOME's) and KWin (KDE Plasma's), and GNOME Shell and Plasma's shell with
 their panels. Where mutter or KWin runs an X server for older programs, the program is
 started as in a GNOME or Plasma session and chooses that server itself.
@@ -20,7 +20,6 @@ namespace) is not granted, or a desktop shell cannot start on the machine."""
 
 import glob
 import os
-import re
 import shutil
 import subprocess
 import sys
@@ -32,13 +31,12 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from harness.case import POLL_S, XTestCase  # noqa: E402
-from harness.jestro import ABOUT_FORM, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, RED  # noqa: E402
+from harness.jestro import (ABOUT_FORM, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, RED,  # noqa: E402
+                            close_once_accepted)
 from harness.program import Program, throwaway_env  # noqa: E402
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
+from harness.pixels import changed_box, colour_box, differing_pixels  # noqa: E402
 from harness.x11 import Rect  # noqa: E402
-
-from probe import PixelProbe  # noqa: E402
-from harness.pixels import differing_pixels  # noqa: E402
 
 SKIPPED = 77
 FACE = "#c0c0c0"  # the program's windows, frames drawn by the toolkit included
@@ -49,6 +47,7 @@ SOCKET = "jestro-cover"
 # A minimised dialog is back within about half a second (the program checks every 80 ms);
 # the test waits generously, for a sanitized build on a busy machine.
 BACK_WAIT_S = 3.0
+CLICK_HELD_S = 0.05  # a slow click's button is held down as a hand holds it
 
 
 # A bus of the test's own, open to every client; it starts only the services in the folders
@@ -157,8 +156,6 @@ class NestedCompositor(XTestCase):
             # go where the pointer is.
             self.x.move_pointer(self.output.width + 10, self.output.height + 10)
             self.x.move_pointer(*self.rest)
-        self.probe = PixelProbe(self.x.display)
-        self.addCleanup(self.probe.close)
 
     def session_env(self):
         """What the compositor and its session share: a home of the test's own, for KWin
@@ -216,7 +213,9 @@ class NestedCompositor(XTestCase):
         time.sleep(0.2)
         self.x.move_pointer(*point)
         time.sleep(0.2)
-        self.x.run("xdotool", "click", "1")
+        self.x.button(1, True)
+        time.sleep(CLICK_HELD_S)
+        self.x.button(1, False)
 
     def shot(self, label):
         time.sleep(0.3)
@@ -225,30 +224,13 @@ class NestedCompositor(XTestCase):
     def wayland_client(self, name, argv):
         self.x.spawn(name, [*self.compositor_env(), f"WAYLAND_DISPLAY={SOCKET}", *argv])
 
-    def crop(self, area=None):
-        area = area or self.desktop
-        return f"[{area.width}x{area.height}+{area.x}+{area.y}]"
-
     def changed_box(self, a, b, area=None):
         """The box on `area` (the desktop area of the output) where two screenshots differ."""
-        area = area or self.desktop
-        diff = b.with_name(b.stem + "-diff.png")
-        subprocess.run(["compare", "-fuzz", "2%", "-compose", "src", f"{a}{self.crop(area)}",
-                        f"{b}{self.crop(area)}", str(diff)], capture_output=True)
-        return self.bounding_box(diff, area=area)
-
-    def bounding_box(self, image, *select, area=None):
-        """The box of what is not black in an image cropped to `area` (the desktop)."""
-        area = area or self.desktop
-        out = subprocess.run(["convert", str(image), *select, "-format", "%@", "info:"],
-                             capture_output=True, text=True).stdout
-        width, height, x, y = map(int, re.match(r"(\d+)x(\d+)\+(\d+)\+(\d+)", out).groups())
-        return Rect(area.x + x, area.y + y, width, height) if width and height else None
+        return changed_box(a, b, area or self.desktop)
 
     def program_windows(self, label):
         """The box of the program's shown windows (their face colour), or None."""
-        return self.bounding_box(f"{self.shot(label)}{self.crop()}", "-fill", "black",
-                                 "+opaque", FACE)
+        return colour_box(self.shot(label), self.desktop, FACE)
 
     def client_of(self, window, size):
         """The client area inside a face box whose frame has equal sides and bottom."""
@@ -361,7 +343,8 @@ class WholeRun:
             # The compositor may map it again elsewhere: watch the face colour on the output.
             def dialog_shown():
                 area = FORMAT_CLIENT[0] * FORMAT_CLIENT[1]
-                return self.probe.count(self.output, FACE) > area / 2
+                output = Rect(0, 0, self.output.width, self.output.height)
+                return self.x.colours(self.x.grab(self.output), output).get(FACE, 0) > area / 2
 
             self.assertTrue(dialog_shown())
             minimised = self.minimise(box)
@@ -391,15 +374,10 @@ class WholeRun:
 
         with self.step("a click closes the dialog once it accepts"):
             close = self.closing_point(dialog, box)
-            deadline = shown + FORMAT_REFUSES_S[1]
-            while True:
-                attempt = time.monotonic()
-                self.click(close)
-                time.sleep(1.0)
-                if self.program_windows("closing") != box:
-                    break
-                self.assertLess(attempt, deadline,
-                                "no click closed the dialog: it refused, or lay below the cover")
+            attempt = close_once_accepted(
+                lambda: self.click(close), lambda: self.program_windows("closing") != box,
+                shown + FORMAT_REFUSES_S[1] - time.monotonic(),
+                "the dialog (or it lay below the cover, out of the clicks' reach)")
             self.log(f"the format dialog refused to close for {attempt - shown:.1f} s")
             self.assertGreaterEqual(attempt - shown, FORMAT_REFUSES_S[0])
 
@@ -451,8 +429,7 @@ class DrawnFrame:
         self.x.move_pointer(*self.rest)
         moved = self.program_windows("dragged")
         self.assertEqual(moved, Rect(box.x + 150, box.y + 100, box.width, box.height))
-        self.x.move_pointer(moved.x + 60, moved.y + 9)
-        self.x.run("xdotool", "click", "--repeat", "2", "--delay", "80", "1")
+        self.x.double_click(moved.x + 60, moved.y + 9)
         self.x.move_pointer(*self.rest)
         self.assertEqual(self.program_windows("double-clicked"), moved)
         return moved
@@ -581,12 +558,12 @@ class KwinTwoOutputs(OtherOutput, KwinSession):
         super().start_compositor()
         self.wait_until(lambda: len(self.outputs()) == 2, 15, "two output windows")
         # Both open at the top left; the one above goes to the right of the other.
-        self.x.run("xdotool", "windowmove", self.outputs()[-1], str(self.second.x), "0")
+        self.x.move_window(self.outputs()[-1], self.second.x, 0)
 
     def outputs(self):
-        """The output windows, top one last (xdotool's search misses their names)."""
-        tree = self.x.run("xwininfo", "-root", "-children").stdout
-        return re.findall(r"^\s+(0x[0-9a-f]+) \"KDE Wayland Compositor", tree, re.M)[::-1]
+        """The output windows, top one last."""
+        return [window for window in self.x.children()
+                if (self.x.title(window) or "").startswith("KDE Wayland Compositor")]
 
 
 class OnItsXServer:

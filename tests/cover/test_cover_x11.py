@@ -6,14 +6,12 @@ Then the window beneath takes clicks again. The settings with a window manager, 
 bare server, check the same inside the format dialog's whole run (tests/e2e)."""
 
 import sys
-import time
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from harness.cover import CoverChecks  # noqa: E402
-from harness.jestro import FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON1, SETUP_BUTTON2  # noqa: E402
-from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
+from harness.jestro import AT_ONCE_S, SETUP  # noqa: E402
 
 
 # What the program finds when started from a terminal of a Wayland session.
@@ -27,20 +25,14 @@ class CoverCase(CoverChecks):
         self.cover_desktop()
         with self.step("Install pressed; the format dialog replaces the setup window"):
             self.jestro(extra_env=self.session_env)
-            self.x.click_client(self.window(SETUP), *SETUP_BUTTON1)
-            dialog = self.window(FORMAT, timeout_s=COUNTDOWN_S[1] + 2)
-            format_shown = time.monotonic()
-            self.wait_until(lambda: not self.shown(SETUP), AT_ONCE_S, "the setup window is hidden")
+            dialog = self.install_to_the_format_dialog()
         self.check_the_cover(dialog)
         with self.step("the dialog's own button closes it once it accepts"):
-            accepted = self.close_when_accepted(FORMAT, FORMAT_BUTTON2, FORMAT_REFUSES_S[1])
-            self.log(f"the format dialog refused to close for {accepted - format_shown:.1f} s")
-            self.assertGreaterEqual(accepted - format_shown, FORMAT_REFUSES_S[0])
+            self.close_format_dialog_once_it_accepts()
         setup = self.window(SETUP, timeout_s=AT_ONCE_S)
         self.check_the_cover_gone()
         with self.step("Close ends the program with exit code 0"):
-            self.x.click_client(setup, *SETUP_BUTTON2)
-            self.assertEqual(self.exit_code(AT_ONCE_S), 0)
+            self.close_ends_it(setup)
 
 
 class Xcompmgr(CoverCase):

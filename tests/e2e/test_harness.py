@@ -1,7 +1,6 @@
 """The harness itself, on a plain X client (xmessage): finding, measuring, clicking,
 closing, dragging and screenshots work before they are trusted with the program."""
 
-import re
 import unittest
 
 from harness.case import XTestCase
@@ -26,9 +25,7 @@ class HarnessTest(XTestCase):
 
     def button_rect(self, window):
         """xmessage's only button: the lowest of its widgets."""
-        tree = self.x.run("xwininfo", "-tree", "-id", str(window)).stdout
-        rects = [Rect(int(x), int(y), int(width), int(height)) for width, height, x, y in
-                 re.findall(r"(\d+)x(\d+)\+-?\d+\+-?\d+\s+\+(-?\d+)\+(-?\d+)", tree)]
+        rects = [self.x.client_rect(child) for child in self.x.descendants(window)]
         return max(rects, key=lambda rect: rect.y)
 
     def test_bare_server_finds_measures_clicks_and_shoots(self):

@@ -12,9 +12,9 @@ import unittest
 from dataclasses import dataclass
 from pathlib import Path
 
-from harness.case import POLL_S
-from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, NATIVE,
-                            RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1, JestroCase)
+from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM,
+                            NATIVE, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1,
+                            JestroCase, close_once_accepted)
 from harness.program import Program, throwaway_env
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S
 from harness.x11 import Rect, XServer
@@ -236,14 +236,9 @@ class Twin:
 
     def close_when_accepted(self, title, point, timeout_s):
         """Clicks `point` once a second until the window is gone; returns that click's time."""
-        deadline = time.monotonic() + timeout_s
-        while time.monotonic() < deadline:
-            clicked = self.click(title, *point)
-            while time.monotonic() < clicked + 1:
-                if not self.shown(title):
-                    return clicked
-                time.sleep(POLL_S)
-        raise AssertionError(f'{self.name}: "{title}" refused every close for {timeout_s} s')
+        return close_once_accepted(lambda: self.click(title, *point),
+                                   lambda: not self.shown(title), timeout_s,
+                                   f'{self.name}: "{title}"')
 
 
 class DoubledWindows:

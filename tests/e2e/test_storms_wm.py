@@ -17,7 +17,7 @@ from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, SETUP, SE
 STORM_S = 55  # from Install to past the end of the 42 s run
 WAY_OUT_S = 90
 EXIT_S = 10
-SAMPLING_S = 0.25  # the watch looks through X tools
+SAMPLING_S = 0.25  # how far what the watch sees may lag the screen
 ABOUT_OK = ABOUT_FORM["OKButton"].centre
 KEYS = ["Return", "space", "Tab", "Escape", "alt+F4", "alt+space", "Down", "Up", "Right",
         "i", "r", "s", "c", "alt+Tab", "alt+c", "alt+a", "alt+s"]
@@ -98,7 +98,7 @@ class StormCase(JestroCase):
                 lambda: self.pager.switch_to_desktop(other),
                 lambda: self.pager.close(window),
             ])
-            if window == self.watch.dialog_window() and cover_viewable(self.x):
+            if window == self.watch.dialog_window(self.x) and cover_viewable(self.x):
                 self.hits += 1
             try:
                 action()
@@ -112,8 +112,7 @@ class StormCase(JestroCase):
             self.assertLess(time.monotonic(), until, "no way out of the program")
             self.x.key("Escape")  # a window manager's menu left open
             self.pager.switch_to_desktop(0)
-            for window in self.x.run("xdotool", "search", "--pid", str(self.program.pid),
-                                     check=False).stdout.split():
+            for window in map(str, self.x.windows_of(self.program.pid)):
                 # Never wmctrl -a: it maps the window, even one the program has hidden.
                 self.x.run("wmctrl", "-i", "-r", window, "-b", "remove,shaded", check=False)
                 self.x.run("xdotool", "windowactivate", window, check=False)
@@ -147,6 +146,11 @@ class StormKWin(StormCase):
 class StormIceWM(StormCase):
     window_manager = "icewm"
     seed = 4
+
+
+class StormMetacity(StormCase):
+    window_manager = "metacity"
+    seed = 5
 
 
 del StormCase  # only its settings run

@@ -10,14 +10,15 @@ import unittest
 
 from harness.in_view import (IN_VIEW_WITHIN_S, InViewWatch, Pager, WindowState, cover_viewable,
                              desktops, placed)
-from harness.jestro import ABOUT, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON2
+from harness.jestro import ABOUT, COVER_TITLE, FORMAT, SETUP
 from harness.case import POLL_S
-from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S, WATCH_S, WholeRun
+from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, WATCH_S, WholeRun
 from test_format_dialog import FormatDialogScenario
 
-# The watch samples through X tools; what it sees lags the screen by up to this much.
+# The watch samples the X server's state; what it sees lags the screen by up to this much.
 SAMPLING_S = 0.25
 BACK_IN_VIEW_S = 3  # when the test looks; the watch holds the program to half a second
+WINDOW_MANAGER_ACTS_S = 0.25
 SOON_S = 10  # a busy machine's "at once"
 
 
@@ -57,6 +58,9 @@ class UnderWindowManager(WholeRun):
         for what, act in self.attacks(dialog):
             with self.step(f"{what}: undone at once, the dialog in view and focused"):
                 act()
+                # The window manager acts on the request a moment later: a look at once
+                # would find the dialog in view before it.
+                time.sleep(WINDOW_MANAGER_ACTS_S)
                 self.wait_until(lambda: self.in_view_and_focused(dialog), BACK_IN_VIEW_S,
                                 f"the dialog back in view: {WindowState(self.x, dialog)}")
                 self.assertTrue(cover_viewable(self.x), "the cover went down for good")
@@ -65,7 +69,7 @@ class UnderWindowManager(WholeRun):
             self.check_the_cover_steps_down_while_the_dialog_cannot_come_back(dialog)
 
         with self.step("the dialog is closed once it accepts"):
-            self.close_when_accepted(FORMAT, FORMAT_BUTTON2, FORMAT_REFUSES_S[1])
+            self.close_format_dialog_once_it_accepts()
         with self.step("the cover was never up without the dialog in view for long"):
             watch.stop()
             self.log(f"{watch.samples} samples; longest stretch without the dialog in view: "
@@ -88,23 +92,20 @@ class UnderWindowManager(WholeRun):
                 self.wait_until(lambda: not self.shown(ABOUT) and self.in_view_and_focused(setup),
                                 SOON_S, "the about box closed, the setup window focused")
         with self.step("Close ends the process with exit code 0"):
-            self.x.click_client(setup, *SETUP_BUTTON2)
-            self.assertEqual(self.exit_code(SOON_S), 0)
+            self.close_ends_it(setup, SOON_S)
 
     def check_the_cover_steps_down_while_the_dialog_cannot_come_back(self, dialog):
         """With no window manager, nobody moves the dialog back from the other desktop
         another client says it is on."""
-        set_cardinal = lambda *target, name, value: self.x.run(
-            "xprop", *target, "-f", name, "32c", "-set", name, str(value))
         with self.step("the dialog on a desktop not shown, for good: the cover steps down"):
-            set_cardinal("-root", name="_NET_CURRENT_DESKTOP", value=0)
-            set_cardinal("-id", str(dialog), name="_NET_WM_DESKTOP", value=1)
+            self.x.set_cardinal(self.x.root.id, "_NET_CURRENT_DESKTOP", 0)
+            self.x.set_cardinal(dialog, "_NET_WM_DESKTOP", 1)
             self.wait_until(lambda: not cover_viewable(self.x), AT_ONCE_S, "the cover is down")
             self.assertTrue(self.program.running())
         with self.step("the dialog back on the desktop shown: the cover is up again"):
-            self.x.run("xprop", "-id", str(dialog), "-remove", "_NET_WM_DESKTOP")
+            self.x.remove_property(dialog, "_NET_WM_DESKTOP")
             self.wait_until(lambda: cover_viewable(self.x), AT_ONCE_S, "the cover is up")
-            self.x.run("xprop", "-root", "-remove", "_NET_CURRENT_DESKTOP")
+            self.x.remove_property(self.x.root.id, "_NET_CURRENT_DESKTOP")
 
     def countdown_with_the_setup_window_hidden(self):
         with self.step("Install pressed"):
@@ -153,9 +154,10 @@ class UnderWindowManager(WholeRun):
             self.wait_until(lambda: cover_viewable(self.x), SOON_S, "the cover is up")
             self.wait_until(lambda: self.in_view_and_focused(dialog), SOON_S,
                             "the dialog focused")
-            stack = self.x.run("xwininfo", "-root", "-children").stdout
-            cover_at = stack.index('"FrmTrans"')
-            self.assertLess(stack.index(f"{self.x.frame(dialog):#x} "), cover_at, stack)
+            stack = [(window, self.x.title(window)) for window in self.x.children()]
+            order = [window for window, _ in stack]
+            cover_at = next(at for at, (_, title) in enumerate(stack) if title == COVER_TITLE)
+            self.assertGreater(order.index(self.x.frame(dialog)), cover_at, stack)
         return dialog
 
     def in_view_and_focused(self, window):
@@ -166,7 +168,7 @@ class UnderWindowManager(WholeRun):
         """What can hide the dialog here, each a (description, action)."""
         if not self.window_manager:
             return [("another client unmaps the dialog",
-                     lambda: self.x.run("xdotool", "windowunmap", str(dialog)))]
+                     lambda: self.x.unmap(dialog))]
         other = lambda: 1 - (WindowState(self.x, dialog).current or 0)
         return [
             ("iconified, as a taskbar or the frame's minimise button does",

@@ -10,13 +10,15 @@ areas jestro_shots renders; JESTRO_LAYOUT names the forms' description the build
 writes, where the controls stand. With SIDE_BY_SIDE_DIR, each window is also written there as
 one picture: the Windows program on the left, the Linux program on the right."""
 
-import subprocess
 import sys
 from pathlib import Path
 
+from PIL import Image
+
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from harness import layout  # noqa: E402
-from harness.x11 import Rect  # noqa: E402
+from harness.pixels import colour_bounds  # noqa: E402
+from harness.x11 import Rect, XServer  # noqa: E402
 
 BLACK, DARK, RED, BLUE = (0, 0, 0), (128, 128, 128), (255, 0, 0), (0, 0, 255)
 
@@ -97,38 +99,27 @@ STATES = [
 SIDE_BY_SIDE = ("setup-offer", "setup-warning", "format-running", "about")
 
 
-class Picture:
-    """The pixels of part of a PNG, read through ImageMagick."""
-
-    def __init__(self, path, crop=None):
-        command = ["convert", str(path), *(["-crop", crop, "+repage"] if crop else []),
-                   "-depth", "8", "ppm:-"]
-        data = subprocess.run(command, check=True, capture_output=True).stdout
-        magic, width, height, _, self.rgb = data.split(maxsplit=4)
-        assert magic == b"P6", magic
-        self.width, self.height = int(width), int(height)
-
-    def pixel(self, x, y):
-        at = 3 * (y * self.width + x)
-        return tuple(self.rgb[at:at + 3])
-
-
 def ink_box(picture, region):
     """The box (left, top, right, bottom) of the region's pixels of exactly the ink
     colour, in region coordinates, and how many there are; None for no ink."""
     _, left, top, width, height, colour = region
-    inked = [(x, y) for y in range(height) for x in range(width)
-             if picture.pixel(left + x, top + y) == colour]
-    if not inked:
+    # Clipped to the picture: nothing beyond its edge counts as ink.
+    rect = Rect(left, top, max(0, min(width, picture.width - left)),
+                max(0, min(height, picture.height - top)))
+    ink = "#%02x%02x%02x" % colour
+    found = colour_bounds(picture, rect, ink)
+    if found is None:
         return None, 0
-    xs, ys = [x for x, _ in inked], [y for _, y in inked]
-    return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), len(inked)
+    return ((found.x, found.y, found.x + found.width, found.y + found.height),
+            XServer.colours(picture, rect)[ink])
 
 
-def side_by_side(wine_shot, crop, qt_shot, path):
-    subprocess.run(["convert", "(", str(wine_shot), "-crop", crop, "+repage", ")",
-                    "-size", "8x1", "xc:white", str(qt_shot), "-background", "white",
-                    "+append", str(path)], check=True)
+def side_by_side(wine, qt, path):
+    """The two pictures side by side, 8 white pixels apart, on white."""
+    both = Image.new("RGB", (wine.width + 8 + qt.width, max(wine.height, qt.height)), "white")
+    both.paste(wine, (0, 0))
+    both.paste(qt, (wine.width + 8, 0))
+    both.save(path)
 
 
 def main():
@@ -137,11 +128,12 @@ def main():
     passed = failed = 0
     for state, wine_shot, (x, y), qt_shot, regions in STATES:
         qt_path, wine_path = qt_dir / f"{qt_shot}.png", wine_dir / f"{wine_shot}.png"
-        qt = Picture(qt_path)
-        crop = f"{qt.width}x{qt.height}+{x}+{y}"
-        wine = Picture(wine_path, crop)
+        with Image.open(qt_path) as opened:
+            qt = opened.convert("RGB")
+        with Image.open(wine_path) as opened:
+            wine = opened.convert("RGB").crop((x, y, x + qt.width, y + qt.height))
         if pictures and state in SIDE_BY_SIDE:
-            side_by_side(wine_path, crop, qt_path, pictures / f"side-by-side-{state}.png")
+            side_by_side(wine, qt, pictures / f"side-by-side-{state}.png")
         for region in regions:
             (wine_box, wine_ink), (qt_box, qt_ink) = ink_box(wine, region), ink_box(qt, region)
             name = f"{state}: {region[0]}"

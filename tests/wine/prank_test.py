@@ -16,12 +16,12 @@ sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 sys.path.insert(0, str(ROOT / "app" / "win32"))
 
 from harness import layout  # noqa: E402
+from harness.jestro import ABOUT, COVER_TITLE as COVER, FORMAT, SETUP  # noqa: E402
 from harness.pixels import changed_box  # noqa: E402
 from harness.program import Program  # noqa: E402
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Rect, XServer  # noqa: E402
 from xpm_to_ico import PALETTE, read_xpm  # noqa: E402
 
-SETUP, FORMAT, ABOUT, COVER = "Setup", "Format - [C:]", "About", "FrmTrans"
 # A dialog frame drawn by Wine: 3-pixel borders, a 19-pixel caption with its line; the
 # client area starts 3,22 inside it.
 BORDER, CAPTION = 3, 22

@@ -12,23 +12,22 @@ session_stop() {
   rm -rf "$session_dir"
 }
 
-# Starts Xvfb on a free display and openbox in it; with "compositor", xcompmgr too.
+# Starts the harness's private desktop: Xvfb on a free display with openbox (Debian's
+# settings); with "compositor", xcompmgr too.
 session_display() {
-  exec {fd}<> <(:)
-  Xvfb -displayfd "$fd" -screen 0 1024x768x24 -noreset -nolisten tcp \
-    >"$session_dir/xvfb.log" 2>&1 &
+  local e2e display compositor=()
+  e2e="$(dirname "${BASH_SOURCE[0]}")/../e2e"
+  [[ ${1:-} == compositor ]] && compositor=(--compositor xcompmgr)
+  "$e2e/xdesktop" --window-manager openbox-debian "${compositor[@]}" "$session_dir" \
+    >"$session_dir/display" &
   session_pids+=($!)
-  local display
-  read -r -t 10 display <&"$fd" || { echo "Xvfb did not start" >&2; return 1; }
-  exec {fd}>&-
-  export DISPLAY=":$display"
-  openbox >"$session_dir/openbox.log" 2>&1 &
-  session_pids+=($!)
-  if [[ ${1:-} == compositor ]]; then
-    xcompmgr >"$session_dir/xcompmgr.log" 2>&1 &
-    session_pids+=($!)
-  fi
-  sleep 1
+  for _ in $(seq 300); do
+    read -r display <"$session_dir/display" && break
+    kill -0 "${session_pids[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  [[ -n ${display:-} ]] || { echo "the private desktop did not start" >&2; return 1; }
+  export DISPLAY=$display
 }
 
 # A new prefix: the classic colours and frames, the bitmap fonts copied where

@@ -1,6 +1,7 @@
 #include "tools/describe/describe.h"
 
 #include <cstdio>
+#include <initializer_list>
 
 #include "vcl/application.h"
 #include "vcl/vcl.h"
@@ -79,9 +80,15 @@ std::string Quoted(const std::string& text) {
   return out + "\"";
 }
 
+// Appended piece by piece: GCC 12 at -O3 takes "[" + std::string for an overlapping copy
+// (-Wrestrict).
 std::string Box(const TRect& r) {
-  return "[" + std::to_string(r.Left) + ", " + std::to_string(r.Top) + ", " +
-         std::to_string(r.Width) + ", " + std::to_string(r.Height) + "]";
+  std::string out = "[";
+  for (const int value : {r.Left, r.Top, r.Width, r.Height}) {
+    if (out.size() > 1) out += ", ";
+    out += std::to_string(value);
+  }
+  return out + "]";
 }
 
 std::string Bool(bool value) {

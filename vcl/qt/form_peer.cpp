@@ -4,6 +4,7 @@
 
 #include <QCloseEvent>
 #include <QWindow>
+#include <utility>
 
 #include "vcl/application.h"
 #include "vcl/form.h"
@@ -57,6 +58,8 @@ class FormPeer : public WidgetPeer {
   TForm& Form() const { return static_cast<TForm&>(Control()); }
   // The window reached a new place: keep the layer's Left and Top in step.
   void Placed();
+  // Where Left and Top put the frame on the desktop.
+  QPoint Designed() const;
   QWidget* Container() const override { return frame_ ? frame_->Client() : Widget(); }
 
  protected:
@@ -68,10 +71,13 @@ class FormPeer : public WidgetPeer {
  private:
   void SyncStyle();
   void Center();
+  void KeepWhole();
+  void Report(const QPoint& at);
   bool Maximized() const { return Form().WindowState() == wsMaximized; }
   QWidget& Window() const { return *Widget(); }
 
   bool centre_when_framed_ = false;
+  bool fit_when_framed_ = false;
   ScreenCover cover_;
   std::unique_ptr<DrawnFrame> frame_;
 };
@@ -98,14 +104,29 @@ FormPeer::FormPeer(TForm& form) : WidgetPeer(form) {
 
 void FormPeer::Placed() {
   if (!Window().isVisible() || Maximized()) return;
-  if (centre_when_framed_ && Window().frameGeometry().size() != Window().size()) {
-    // The window manager has framed the window: centre the frame, not the client.
-    centre_when_framed_ = false;
-    Center();
-    return;
+  if (fit_when_framed_ && Window().frameGeometry().size() != Window().size()) {
+    // The window manager has framed the window: centre and fit the frame, not the client.
+    fit_when_framed_ = false;
+    if (std::exchange(centre_when_framed_, false)) Center();
+    KeepWhole();
   }
-  const QPoint at = Window().pos();
-  if (at.x() != Form().Left() || at.y() != Form().Top()) input::Moved(Form(), at.x(), at.y());
+  Report(Window().pos());
+}
+
+void FormPeer::Report(const QPoint& at) {
+  const TPoint screen = CurrentDesktop().ToScreen({at.x(), at.y()});
+  if (screen.X != Form().Left() || screen.Y != Form().Top())
+    input::Moved(Form(), screen.X, screen.Y);
+}
+
+// A window opens whole on a monitor, or with its title bar and close box on one.
+void FormPeer::KeepWhole() {
+  const TDesktop desktop = CurrentDesktop();
+  const TRect frame = ToTRect(Window().frameGeometry());
+  if (desktop.InReach(frame)) return;
+  const TRect fitted = desktop.Fitted(frame);
+  Window().move(fitted.Left, fitted.Top);
+  Report({fitted.Left, fitted.Top});
 }
 
 void FormPeer::SyncBounds() {
@@ -115,7 +136,12 @@ void FormPeer::SyncBounds() {
   }
   const QSize client(Form().ClientWidth(), Form().ClientHeight());
   Window().setFixedSize(frame_ ? DrawnFrame::Around(client) : client);
-  Window().move(Form().Left(), Form().Top());
+  Window().move(Designed());
+}
+
+QPoint FormPeer::Designed() const {
+  const TPoint at = CurrentDesktop().FromScreen({Form().Left(), Form().Top()});
+  return {at.X, at.Y};
 }
 
 void FormPeer::SyncVisible() {
@@ -127,6 +153,7 @@ void FormPeer::SyncVisible() {
   cover_.Hide();
   if (!Form().Visible()) {
     centre_when_framed_ = false;  // later showings keep the place
+    fit_when_framed_ = false;
     Window().hide();
     return;
   }
@@ -141,6 +168,10 @@ void FormPeer::SyncVisible() {
   // hidden would come back that way.
   Window().setWindowState(Window().windowState() & ~Qt::WindowMinimized);
   if (QWindow* native = Window().windowHandle()) ForgetHiddenStates(*native);
+  if (!Maximized() && !Window().isVisible()) {
+    fit_when_framed_ = Form().BorderStyle() != bsNone;
+    KeepWhole();
+  }
   Window().show();
 }
 
@@ -195,10 +226,9 @@ void FormPeer::Center() {
   // until the window manager has put its frame around it.
   const QSize frame = Window().frameGeometry().size();
   centre_when_framed_ = !Window().isVisible() && Form().BorderStyle() != bsNone;
-  const TRect at = TForm::CentredOn({screen.x(), screen.y(), screen.width(), screen.height()},
-                                    {frame.width(), frame.height()});
+  const TRect at = TForm::CentredOn(ToTRect(screen), {frame.width(), frame.height()});
   Window().move(at.Left, at.Top);
-  input::Moved(Form(), at.Left, at.Top);
+  Report({at.Left, at.Top});
 }
 
 }  // namespace

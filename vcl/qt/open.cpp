@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <initializer_list>
 
+#include "vcl/job_control.h"
 #include "vcl/qt/environment.h"
 #include "vcl/qt/qt_backend.h"
 #include "vcl/qt/qt_platform.h"
@@ -28,6 +29,7 @@ void KeepToTheDisplay() {
 }  // namespace
 
 std::unique_ptr<vcl::Platform> Open(int&, char**) {
+  IgnoreJobControlStops();
   GuardStandardStreams();
   SettleRuntimeDir();
   ChooseDisplay();

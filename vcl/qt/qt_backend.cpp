@@ -62,11 +62,13 @@ QtPlatform::QtPlatform() {
   QApplication::setQuitOnLastWindowClosed(false);
   ApplyClassicLook(*app_);
   app_->installEventFilter(&input_filter_);
+  modal_return_ = std::make_unique<ModalReturn>();
   quit_signals_ = std::make_unique<QuitSignals>();
 }
 
 QtPlatform::~QtPlatform() {
   quit_signals_.reset();
+  modal_return_.reset();
   timers_.clear();
   app_->removeEventFilter(&input_filter_);
 }

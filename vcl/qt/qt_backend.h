@@ -9,6 +9,7 @@
 #include "vcl/platform.h"
 #include "vcl/qt/display_loss.h"
 #include "vcl/qt/input_filter.h"
+#include "vcl/qt/modal_return.h"
 #include "vcl/qt/quit_signals.h"
 
 namespace vcl::qt {
@@ -32,6 +33,7 @@ class QtPlatform : public Platform {
   std::unique_ptr<QApplication> app_;
   std::unique_ptr<DisplayLoss> display_loss_;
   InputFilter input_filter_;
+  std::unique_ptr<ModalReturn> modal_return_;
   std::unique_ptr<QuitSignals> quit_signals_;
   std::map<const TTimer*, std::unique_ptr<QTimer>> timers_;
   int loop_depth_ = 0;

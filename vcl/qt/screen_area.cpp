@@ -7,6 +7,7 @@
 #include <QScreen>
 #include <cstdlib>
 #include <memory>
+#include <vector>
 
 namespace vcl::qt {
 
@@ -41,6 +42,22 @@ QRect PrimaryScreenArea() {
   if (whole.isEmpty()) return monitor;
   const qreal ratio = screen ? screen->devicePixelRatio() : 1.0;
   return {0, 0, qRound(whole.width() / ratio), qRound(whole.height() / ratio)};
+}
+
+TDesktop CurrentDesktop() {
+  const QScreen* primary = QGuiApplication::primaryScreen();
+  std::vector<TRect> monitors;
+  const QRect first = PrimaryScreenArea();
+  if (!first.isEmpty()) monitors.push_back(ToTRect(first));
+  // Only the monitors of the X screen the windows are on.
+  for (const QScreen* screen : primary ? primary->virtualSiblings() : QList<QScreen*>())
+    if (screen != primary && !screen->geometry().isEmpty())
+      monitors.push_back(ToTRect(screen->geometry()));
+  return TDesktop(std::move(monitors));
+}
+
+TRect ToTRect(const QRect& rect) {
+  return {rect.x(), rect.y(), rect.width(), rect.height()};
 }
 
 }  // namespace vcl::qt

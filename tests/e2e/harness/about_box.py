@@ -5,7 +5,7 @@ the name, and OK putting everything back."""
 
 import time
 
-from .jestro import ABOUT, ABOUT_FORM, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1
+from .jestro import ABOUT, ABOUT_FORM, SETUP_BUTTON1, SETUP_IMAGE1
 from .pixels import colour_bounds, crop
 from .whole_run import AT_ONCE_S, WATCH_S, WholeRun
 from .x11 import Rect
@@ -88,8 +88,7 @@ class AboutBoxRun(WholeRun):
         with self.step("OK, then Close ends the process with exit code 0"):
             self.x.click_client(about, *OK_BUTTON)
             self.wait_until(lambda: not self.shown(ABOUT), AT_ONCE_S, "the about box closed")
-            self.x.click_client(setup, *SETUP_BUTTON2)
-            self.assertEqual(self.exit_code(AT_ONCE_S), 0)
+            self.close_ends_it(setup)
 
     # -- looking at the box -------------------------------------------------------------
 

@@ -8,9 +8,8 @@ import re
 from dataclasses import astuple
 from pathlib import Path
 
-from .jestro import JestroCase
-from .pixels import differing_pixels
-from .whole_run import AT_ONCE_S
+from .jestro import AT_ONCE_S, COVER_TITLE, JestroCase
+from .pixels import differing_box, differing_pixels
 from .x11 import Rect
 
 DESKTOP = "#2f6f6f"
@@ -19,7 +18,6 @@ BENEATH = Rect(60, 60, 600, 240)  # clear of the setup window, which a click wou
 BENEATH_POINT = (560, 200)
 DESKTOP_POINT = (900, 650)
 SECOND_MONITOR_BENEATH = Rect(1300, 200, 500, 350)
-COVER_TITLE = "FrmTrans"
 
 
 class ClickLog:
@@ -53,6 +51,10 @@ class CoverChecks(JestroCase):
     check_the_cover_gone() once it has closed."""
 
     monitors = 1
+    # How far around its frame the window manager draws the dialog's shadow.
+    dialog_shadow = 0
+    # Whether the cover lies over the window manager's panel, so clicks on it reach nothing.
+    panel_covered = True
     # Reached from a Wayland session and composited, the cover is a window of clear pixels
     # (32 bits deep), which the X server hands to the Wayland compositor.
     clear_cover = False
@@ -66,13 +68,40 @@ class CoverChecks(JestroCase):
     def cover(self):
         return next((window for window, name in self.root_children() if name == COVER_TITLE), None)
 
-    def outer_rect(self, window):
-        """The client area with the window manager's frame around it."""
+    def drawn_frame_rect(self, window):
+        """The client area with the frame the window manager says it draws around it."""
         client = self.x.client_rect(window)
         extents = list(self.x.property(window, "_NET_FRAME_EXTENTS") or ())
         left, right, top, bottom = extents if len(extents) == 4 else (0, 0, 0, 0)
         return Rect(client.x - left, client.y - top, client.width + left + right,
                     client.height + top + bottom)
+
+    def outer_rect(self, window):
+        """The drawn frame, or the frame window itself where that reaches further
+        (invisible borders to resize by)."""
+        drawn, frame = self.drawn_frame_rect(window), self.x.client_rect(self.x.frame(window))
+        x, y = min(drawn.x, frame.x), min(drawn.y, frame.y)
+        right = max(drawn.x + drawn.width, frame.x + frame.width)
+        bottom = max(drawn.y + drawn.height, frame.y + frame.height)
+        return Rect(x, y, right - x, bottom - y)
+
+    def panels(self):
+        """Where the window manager's panels (a taskbar) lie: outside the work area it
+        announces. They list the program's windows and show a clock, so screenshots leave
+        them out; their left ends are clicked."""
+        area = list(self.x.property(self.x.root.id, "_NET_WORKAREA") or ())[:4]
+        if len(area) < 4:
+            return []
+        (x, y, width, height), (screen_width, screen_height) = area, self.screen_size
+        strips = [Rect(0, 0, screen_width, y), Rect(0, y + height, screen_width,
+                                                     screen_height - y - height),
+                  Rect(0, y, x, height), Rect(x + width, y, screen_width - x - width, height)]
+        return [strip for strip in strips if strip.width > 0 and strip.height > 0]
+
+    @staticmethod
+    def panel_end(panel):
+        """A point at the panel's left (or top) end, where a taskbar has its menu button."""
+        return (panel.x + 8, panel.y + panel.height // 2)
 
     def decoration(self, window):
         """The window manager's frame around the window's client area, as strips."""
@@ -94,7 +123,9 @@ class CoverChecks(JestroCase):
                    "screen")
         self.x.run("xrandr", "--setmonitor", "right",
                    f"{width // 2}/270x{height}/200+{width // 2}+0", "none")
-        self.assertTrue(self.x.run("xrandr", "--listmonitors").stdout.startswith("Monitors: 2"))
+        self.assertEqual(sorted(self.x.monitors(), key=lambda monitor: monitor.x),
+                         [Rect(0, 0, width // 2, height),
+                          Rect(width // 2, 0, width // 2, height)])
 
     # -- the checks -----------------------------------------------------------------------
 
@@ -136,25 +167,36 @@ class CoverChecks(JestroCase):
         with self.step("the dialog lies above the cover and has the keyboard focus"):
             order = [window for window, _ in self.root_children()]
             self.assertGreater(order.index(self.x.frame(dialog)), order.index(cover))
-            self.assertEqual(self.x.focused(), dialog)
+            self.assertEqual(self.x.focused_client(), dialog)
 
         # The dialog is active now: a window manager draws the frames beneath as inactive.
-        masks = [astuple(self.outer_rect(dialog))]
+        shadow = self.dialog_shadow
+        masks = [astuple(self.outer_rect(dialog)), *map(astuple, self.panels())]
+        if shadow:
+            frame = self.outer_rect(dialog)
+            masks.append((frame.x - shadow, frame.y - shadow, frame.width + 2 * shadow,
+                          frame.height + 2 * shadow))
         for log in self.beneath:
             masks += self.decoration(log.window)
         before = self.desktop_before
         with self.step("outside the dialog the screen is exactly as before the program"):
-            self.assertEqual(differing_pixels(before, self.shot("dialog"), masks), 0)
+            self.assert_unchanged(before, self.shot("dialog"), masks)
 
         with self.step("left and right clicks on the cover reach nothing and change nothing"):
             for log in self.beneath:
                 log.mark()
-            for point in self.beneath_points + [DESKTOP_POINT]:
+            panel_ends = [self.panel_end(panel) for panel in self.panels() if self.panel_covered]
+            for point in self.beneath_points + [DESKTOP_POINT] + panel_ends:
                 self.x.click(*point, button=1)
                 self.x.click(*point, button=3)  # the window manager's menu on the desktop
-            self.assertEqual(differing_pixels(before, self.shot("clicked"), masks), 0)
+            self.assert_unchanged(before, self.shot("clicked"), masks)
             for log in self.beneath:
                 self.assertEqual(log.input_since_mark(), [], f"input reached {log.title}")
+
+    def assert_unchanged(self, before, after, masks):
+        self.assertEqual(differing_pixels(before, after, masks), 0,
+                         f"changed within {differing_box(before, after, masks)}, outside "
+                         f"{masks}: {before} against {after}")
 
     def check_the_cover_gone(self):
         with self.step("the cover is gone and clicks reach the windows beneath again"):

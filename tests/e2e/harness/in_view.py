@@ -2,38 +2,35 @@
 focused or not), the pager's requests that do it, and a watch on the promise that the
 screen cover never stands without the format dialog in view."""
 
-import re
 import threading
 import time
 
+from .jestro import COVER_TITLE, FORMAT
 from .x11 import XServer
 
-COVER_TITLE = "FrmTrans"
 # The cover up and the dialog out of view for longer than this looks like a frozen screen.
 IN_VIEW_WITHIN_S = 0.5
+ICONIC_STATE = 3  # WM_STATE's state, as ICCCM numbers it
+ALL_DESKTOPS = 0xFFFFFFFF
 
 
 class WindowState:
     def __init__(self, x, window):
-        out = x.run("xprop", "-id", str(window), "WM_STATE", "_NET_WM_STATE", "_NET_WM_DESKTOP",
-                    check=False).stdout
-        root = x.run("xprop", "-root", "_NET_CURRENT_DESKTOP", check=False).stdout
+        state = x.cardinal(window, "WM_STATE")
         self.viewable = x.is_viewable(window)
-        self.iconic = "window state: Iconic" in out
-        self.managed = "window state:" in out  # by a window manager, in any state
-        self.states = set(re.findall(r"_NET_WM_STATE_(\w+)", out.partition("_NET_WM_STATE(")[2]
-                                     .partition("\n")[0]))
-        desktop = re.search(r"_NET_WM_DESKTOP\(CARDINAL\) = (\d+)", out)
-        current = re.search(r"= (\d+)", root)
-        self.desktop = int(desktop.group(1)) if desktop else None
-        self.current = int(current.group(1)) if current else None
-        focus = x.run("xdotool", "getwindowfocus", check=False).stdout.split()
-        self.focused = focus == [str(window)]
+        self.iconic = state == ICONIC_STATE
+        self.managed = state is not None  # by a window manager, in any state
+        prefix = "_NET_WM_STATE_"
+        self.states = {name[len(prefix):] for name in x.net_wm_state(window)
+                       if name.startswith(prefix)}
+        self.desktop = x.cardinal(window, "_NET_WM_DESKTOP")
+        self.current = x.cardinal(x.root.id, "_NET_CURRENT_DESKTOP")
+        self.focused = x.focused_client() == window
 
     @property
     def in_view(self):
         elsewhere = (self.desktop is not None and self.current is not None
-                     and self.desktop not in (self.current, 0xFFFFFFFF))
+                     and self.desktop not in (self.current, ALL_DESKTOPS))
         return (self.viewable and not self.iconic and not elsewhere
                 and not {"HIDDEN", "SHADED"} & self.states)
 
@@ -43,9 +40,7 @@ class WindowState:
 
 
 def desktops(x):
-    out = x.run("xprop", "-root", "_NET_NUMBER_OF_DESKTOPS", check=False).stdout
-    found = re.search(r"= (\d+)", out)
-    return int(found.group(1)) if found else 0
+    return x.cardinal(x.root.id, "_NET_NUMBER_OF_DESKTOPS") or 0
 
 
 def placed(x, window):
@@ -56,8 +51,9 @@ def placed(x, window):
 
 
 def cover_viewable(x):
-    out = x.run("xwininfo", "-name", COVER_TITLE, check=False).stdout
-    return "Map State: IsViewable" in out
+    """Whether the cover (a child of the root) is up."""
+    return any(x.title(window) == COVER_TITLE and x.is_viewable(window)
+               for window in x.children())
 
 
 class InViewWatch:
@@ -85,11 +81,12 @@ class InViewWatch:
         self._thread.join(10)
         self.x.stop()
 
-    def dialog_window(self):
+    def dialog_window(self, x=None):
+        """The format dialog, once there is one. Another thread passes its own connection:
+        the watch's own serves the watch's thread only."""
         if self._dialog is None:
-            found = self.x.run("xdotool", "search", "--name", r"^Format - \[C:\]$",
-                               check=False).stdout.split()
-            self._dialog = int(found[0]) if found else None
+            found = (x or self.x).windows_titled(FORMAT)
+            self._dialog = found[0] if found else None
         return self._dialog
 
     def _run(self):

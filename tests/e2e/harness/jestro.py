@@ -17,6 +17,7 @@ NATIVE = os.environ.get("JESTRO_BACKEND") == "native"
 SETUP = "Setup"
 FORMAT = "Format - [C:]"
 ABOUT = "About"
+COVER_TITLE = "FrmTrans"  # the screen cover's, which no one sees
 # The forms as laid out; client coordinates of their controls come from here.
 MAIN_FORM = layout.form("FrmMain")
 FORMAT_FORM = layout.form("FrmFormat")
@@ -32,6 +33,31 @@ RED, YELLOW = "#ff0000", "#ffff00"
 
 # One window hides as the next shows: the two may reach the server a moment apart.
 HANDOVER_S = 1
+# The countdown is three 1000 ms ticks; end to end it only has to be about that.
+COUNTDOWN_S = (2.5, 6.0)
+# The format dialog refuses to close for its 42 s run; it must not give in much earlier,
+# and the test gives up waiting after the second figure.
+FORMAT_REFUSES_S = (40.0, 60.0)
+# "At once", generously: a sanitized build's start-up and exit count too.
+AT_ONCE_S = 3
+# A refused close is tried again after this long.
+ATTEMPT_EVERY_S = 1.0
+
+
+def close_once_accepted(request, gone, timeout_s, what, attempt_every_s=ATTEMPT_EVERY_S,
+                        poll_s=POLL_S):
+    """Makes the close request() again and again until gone() comes true within
+    `attempt_every_s` of one; returns the time of that accepted request, so a window that
+    refuses for a while is waited out."""
+    deadline = time.monotonic() + timeout_s
+    while time.monotonic() < deadline:
+        attempt = time.monotonic()
+        request()
+        while time.monotonic() < attempt + attempt_every_s:
+            if gone():
+                return attempt
+            time.sleep(poll_s)
+    raise AssertionError(f"{what} refused every close for {timeout_s} s")
 
 
 class JestroCase(XTestCase):
@@ -152,22 +178,43 @@ class JestroCase(XTestCase):
         else:
             self.x.click_client(window, *how)
 
-    def close_when_accepted(self, title, how, timeout_s, attempt_every_s=1.0):
-        """Requests the close once a second until the window is gone; returns the time of the
-        accepted request, so a dialog that refuses for a while is waited out."""
-        deadline = time.monotonic() + timeout_s
-        while time.monotonic() < deadline:
+    def close_when_accepted(self, title, how, timeout_s, attempt_every_s=ATTEMPT_EVERY_S):
+        """Requests the close (`how`, as request_close() takes it) once a second until the
+        window is gone; returns the time of the accepted request."""
+        def request():
             window = self._only(title)
             if window is None:
                 raise AssertionError(f'"{title}" vanished without being closed')
-            attempt = time.monotonic()
             self.request_close(window, how)
-            gone_by = time.monotonic() + attempt_every_s
-            while time.monotonic() < gone_by:
-                if not self.shown(title):
-                    return attempt
-                time.sleep(POLL_S)
-        raise AssertionError(f'"{title}" refused every close ({how}) for {timeout_s} s')
+
+        return close_once_accepted(request, lambda: not self.shown(title), timeout_s,
+                                   f'"{title}" ({how})', attempt_every_s)
+
+    # -- the whole run, as every test that needs it makes it ----------------------------
+
+    def install_to_the_format_dialog(self, setup=None):
+        """Install clicked on the setup window (found, unless given) until the countdown
+        shows: returns the format dialog once it has replaced the setup window;
+        self.format_shown says when."""
+        self.start_countdown(setup or self.window(SETUP))
+        dialog = self.window(FORMAT, timeout_s=COUNTDOWN_S[1] + 2)
+        self.format_shown = time.monotonic()
+        self.wait_until(lambda: not self.shown(SETUP), AT_ONCE_S, "the setup window is hidden")
+        return dialog
+
+    def close_format_dialog_once_it_accepts(self, how=FORMAT_BUTTON2):
+        """The format dialog closed (`how`, its own button by default) once it accepts,
+        which is not before its run is over; returns the time of the accepted close."""
+        accepted = self.close_when_accepted(FORMAT, how, FORMAT_REFUSES_S[1])
+        refused_for = accepted - self.format_shown
+        self.log(f"the format dialog refused to close for {refused_for:.1f} s")
+        self.assertGreaterEqual(refused_for, FORMAT_REFUSES_S[0])
+        return accepted
+
+    def close_ends_it(self, setup, timeout_s=AT_ONCE_S):
+        """Close on the setup window ends the program with exit code 0."""
+        self.x.click_client(setup, *SETUP_BUTTON2)
+        self.assertEqual(self.exit_code(timeout_s), 0)
 
     def exit_code(self, timeout_s):
         code = self.program.wait(timeout_s)

@@ -35,10 +35,21 @@ def differing_pixels(a, b, masks=(), tolerance=0):
     """Pixels that differ between two images of one size, outside the masks (rectangles
     (x, y, width, height) left out of the comparison); channels within `tolerance` of
     each other count as equal."""
+    return _masked_difference(a, b, masks, tolerance).histogram()[255]
+
+
+def differing_box(a, b, masks=(), tolerance=0):
+    """The box (x, y, width, height) around the pixels differing_pixels() counts, or None:
+    where to look when there are some."""
+    box = _masked_difference(a, b, masks, tolerance).getbbox()
+    return Rect(box[0], box[1], box[2] - box[0], box[3] - box[1]) if box else None
+
+
+def _masked_difference(a, b, masks, tolerance):
     difference = _over(ImageChops.difference(_opened(a), _opened(b)), tolerance)
     for x, y, width, height in masks:
         difference.paste(0, (x, y, x + width, y + height))
-    return difference.histogram()[255]
+    return difference
 
 
 def changed_box(a, b, rect: Rect, tolerance=5):

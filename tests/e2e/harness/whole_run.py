@@ -3,16 +3,10 @@ countdown with its refused closes, the format dialog, the return of the setup wi
 
 import time
 
-from .jestro import (ABOUT, FORMAT, HANDOVER_S, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2,
-                     SETUP_IMAGE1, YELLOW, JestroCase)
+from .jestro import (ABOUT, AT_ONCE_S, COUNTDOWN_S, FORMAT, FORMAT_REFUSES_S,  # noqa: F401
+                     HANDOVER_S, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1,
+                     YELLOW, JestroCase)
 
-# The countdown is three 1000 ms ticks; end to end it only has to be about that.
-COUNTDOWN_S = (2.5, 6.0)
-# The format dialog refuses to close for its 42 s run; it must not give in much earlier,
-# and the test gives up waiting after the second figure.
-FORMAT_REFUSES_S = (40.0, 60.0)
-# "At once", generously: a sanitized build's start-up and exit count too.
-AT_ONCE_S = 3
 # How long a refused close is watched for a change.
 WATCH_S = 1.5
 # During the three-second countdown each refusal is watched briefly; then the setup window
@@ -91,8 +85,7 @@ class WholeRun(JestroCase):
                                 "the about box closed, the setup window shown")
         self.after_the_format_dialog()
         with self.step("Close ends the process with exit code 0"):
-            self.x.click_client(setup, *SETUP_BUTTON2)
-            self.assertEqual(self.exit_code(AT_ONCE_S), 0)
+            self.close_ends_it(setup)
 
     def after_the_format_dialog(self):
         """What a run checks once the format dialog has closed and the focus has been seen
@@ -102,10 +95,7 @@ class WholeRun(JestroCase):
         """The format dialog closed once it accepts (by `close_how`), then the closing
         message with its smiley at `place`. Returns the setup window."""
         with self.step(f"the format dialog is closed ({close_how}) once it accepts"):
-            accepted = self.close_when_accepted(FORMAT, close_how, FORMAT_REFUSES_S[1])
-            refused_for = accepted - self.format_shown
-            self.log(f"the format dialog refused to close for {refused_for:.1f} s")
-            self.assertGreaterEqual(refused_for, FORMAT_REFUSES_S[0])
+            self.close_format_dialog_once_it_accepts(close_how)
         with self.step('"Setup" returns where it was'):
             setup = self.window(SETUP)
             self.assertEqual(self.x.client_rect(setup), place)

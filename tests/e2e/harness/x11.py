@@ -11,7 +11,7 @@ from pathlib import Path
 
 from PIL import Image
 from Xlib import X, XK, Xatom, Xutil, display, error
-from Xlib.ext import xtest
+from Xlib.ext import randr, xtest  # noqa: F401 (randr adds the root's xrandr_ calls)
 
 from .program import die_with_parent
 
@@ -177,6 +177,20 @@ class XServer:
         self._window(window).change_property(self.atom(name), Xatom.STRING, 8, text.encode())
         self.conn.sync()
 
+    def cardinal(self, window, name):
+        """The first number of a 32-bit property (a CARDINAL or a WM_STATE), or None."""
+        value = self.property(window, name)
+        return value[0] if value is not None and not isinstance(value, bytes) and len(value) else None
+
+    def set_cardinal(self, window, name, value):
+        """Sets a CARDINAL property, as xprop -f NAME 32c -set does."""
+        self._window(window).change_property(self.atom(name), Xatom.CARDINAL, 32, [value])
+        self.conn.sync()
+
+    def remove_property(self, window, name):
+        self._window(window).delete_property(self.atom(name))
+        self.conn.sync()
+
     def title(self, window):
         """_NET_WM_NAME, else WM_NAME, as text; None when it has neither."""
         for name in ("_NET_WM_NAME", "WM_NAME"):
@@ -246,6 +260,11 @@ class XServer:
         return [window for window in self._viewable_tree()
                 if list(self.property(window, "_NET_WM_PID", Xatom.CARDINAL) or ()) == [pid]
                 and self._on_screen(window)]
+
+    def windows_of(self, pid):
+        """Ids of every window, mapped or not, that names `pid` as its owner (_NET_WM_PID)."""
+        return [window for window in self.descendants(self.root.id)
+                if list(self.property(window, "_NET_WM_PID", Xatom.CARDINAL) or ()) == [pid]]
 
     def visible_titles(self):
         """Titles of every viewable window on the screen that has one (window manager frames
@@ -352,9 +371,43 @@ class XServer:
         """The window manager's clients, bottom to top (_NET_CLIENT_LIST_STACKING)."""
         return list(self.property(self.root.id, "_NET_CLIENT_LIST_STACKING", Xatom.WINDOW) or [])
 
+    def monitors(self):
+        """The screen's RandR monitors, as rectangles."""
+        return [Rect(found.x, found.y, found.width_in_pixels, found.height_in_pixels)
+                for found in self.root.xrandr_get_monitors().monitors]
+
+    def outputs(self):
+        """The names of the screen's RandR outputs."""
+        resources = self.root.xrandr_get_screen_resources()
+        return [self.conn.xrandr_get_output_info(output, resources.config_timestamp).name
+                for output in resources.outputs]
+
     def focused(self):
-        """The window that has the keyboard focus."""
-        return self.conn.get_input_focus().focus.id
+        """The window that has the keyboard focus (or X.NONE, X.PointerRoot)."""
+        focus = self.conn.get_input_focus().focus
+        return focus if isinstance(focus, int) else focus.id
+
+    def focused_client(self):
+        """The client window holding the keyboard focus (the first window with a WM_STATE
+        from the focused one up, as xdotool getwindowfocus says), else the focused window."""
+        focus = window = self.focused()
+        while window not in (X.NONE, X.PointerRoot, self.root.id):
+            if self.property(window, "WM_STATE") is not None:
+                return window
+            try:
+                window = self._window(window).query_tree().parent.id
+            except error.XError:
+                break
+        return focus
+
+    def root_of(self, screen):
+        """The root window of X screen `screen` (":N.screen")."""
+        return self.conn.screen(screen).root.id
+
+    def size_of(self, window):
+        """(width, height) of any window, on any screen."""
+        geometry = self._window(window).get_geometry()
+        return (geometry.width, geometry.height)
 
     def close_box(self, window):
         buttons = self.title_buttons(window)
@@ -368,15 +421,33 @@ class XServer:
         found = self.root.query_pointer()
         return (found.root_x, found.root_y)
 
-    def move_pointer(self, x, y, timeout_s=2):
+    def move_pointer(self, x, y, timeout_s=2, screen=None):
+        """Moves the pointer to (x, y) on its screen, or on X screen `screen`."""
         target = (round(x), round(y))
-        xtest.fake_input(self.conn, X.MotionNotify, x=target[0], y=target[1])
+        if screen is None:
+            root = self.root
+            xtest.fake_input(self.conn, X.MotionNotify, x=target[0], y=target[1])
+        else:  # XTest keeps the pointer on its screen; a warp takes it to another
+            root = self._window(self.root_of(screen))
+            root.warp_pointer(*target)
         self.conn.sync()
         deadline = time.monotonic() + timeout_s
-        while self.pointer() != target:
+        while True:
+            found = self.root.query_pointer()
+            at = (found.root_x, found.root_y)
+            if at == target and (screen is None or found.root.id == root.id):
+                return
             if time.monotonic() > deadline:
-                raise RuntimeError(f"the pointer did not reach {target}: at {self.pointer()}")
+                raise RuntimeError(f"the pointer did not reach {target}: at {at}")
             time.sleep(0.01)
+
+    def click_on_screen(self, screen, x, y, button=1):
+        """A click on another X screen; the pointer then returns to screen 0, where the
+        other clicks expect it."""
+        self.move_pointer(x, y, screen=screen)
+        self.button(button, True)
+        self.button(button, False)
+        self.move_pointer(0, 0, screen=0)
 
     def button(self, button, down):
         xtest.fake_input(self.conn, X.ButtonPress if down else X.ButtonRelease, button)
@@ -404,8 +475,10 @@ class XServer:
             raise RuntimeError(f"no key for {name!r} in the server's keymap")
         return keycode
 
-    def key(self, *keys):
-        """Presses keys on whatever has the keyboard focus, e.g. key("alt+F4")."""
+    def key(self, *keys, hold_s=KEY_DELAY_S / 2):
+        """Presses keys on whatever has the keyboard focus, e.g. key("alt+F4"), each
+        combination held for `hold_s` (a window switcher takes the keyboard only once its
+        key is down, and waits for the modifier to go up)."""
         for at, combination in enumerate(keys):
             if at:
                 time.sleep(KEY_DELAY_S)
@@ -415,10 +488,15 @@ class XServer:
             self.conn.sync()
             # Held for a moment, as a hand does: a client may read the modifiers' state
             # only when the key's press arrives.
-            time.sleep(KEY_DELAY_S / 2)
+            time.sleep(hold_s)
             for code in reversed(codes):
                 xtest.fake_input(self.conn, X.KeyRelease, code)
             self.conn.sync()
+
+    def unmap(self, window):
+        """Unmaps the window, as another client (xdotool windowunmap) may."""
+        self._window(window).unmap()
+        self.conn.sync()
 
     def move_window(self, window, x, y):
         """Asks for the window to be moved, as xdotool windowmove does."""
