@@ -17,6 +17,8 @@ play=(
   # the display's first answer, asked before the toolkit starts
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev libxcb1-dev qt6-wayland
   libwayland-dev fonts-liberation fonts-wine
+  # our own X11 backend: xcb with RandR and XKB, keys through xkbcommon
+  libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
   # the icons, rendered at build time
   zlib1g-dev
 )
@@ -27,6 +29,8 @@ package=(
 test=(
   # the C++ files' formatting (test format)
   clang-format
+  # XTest for the X11 backend's contract driver
+  libxcb-xtest0-dev
   # unit and contract tests
   libgtest-dev libgmock-dev
   # GoogleTest's sources, built with MinGW-w64 for the contract suite under Wine
