@@ -21,8 +21,8 @@ packages=(
   # the window managers people run, each on its own session bus; wmctrl acts as a pager
   xfwm4 kwin-x11 metacity icewm dbus-daemon wmctrl
   # the screen cover on Wayland compositors, nested in the X server; GNOME's and Plasma's
-  # shells, and the activity manager Plasma's needs
-  weston mutter kwin-wayland dbus xwayland gnome-shell plasma-workspace kactivitymanagerd
+  # shells, and the activity manager Plasma's needs; sway, a tiling one
+  weston mutter kwin-wayland dbus xwayland gnome-shell plasma-workspace kactivitymanagerd sway
   libx11-dev python3 python3-xlib python3-pil python3-pefile
   # harmlessness audit
   strace

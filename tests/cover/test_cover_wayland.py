@@ -2,7 +2,8 @@
 xdotool can drive its pointer and keyboard and `import` can take screenshots of its output:
 weston, mutter (GNOME's) and KWin (KDE Plasma's), and GNOME Shell and Plasma's shell with
 their panels. Where mutter or KWin runs an X server for older programs, the program is
-started as in a GNOME or Plasma session and chooses that server itself.
+started as in a GNOME or Plasma session and chooses that server itself. sway, whose
+scratchpad and workspaces take a window out of view unseen, is tested for that alone.
 
 A click-logging Wayland window lies beneath; Install is pressed; while the format dialog
 runs the output still shows the desktop, clicks on the cover reach nothing beneath, the
@@ -19,6 +20,7 @@ compositor or Qt's Wayland plugin is missing, a right it needs (GNOME Shell: a m
 namespace) is not granted, or a desktop shell cannot start on the machine."""
 
 import glob
+import json
 import os
 import re
 import shutil
@@ -32,7 +34,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from harness.case import POLL_S, XTestCase  # noqa: E402
-from harness.jestro import ABOUT_FORM, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, RED  # noqa: E402
+from harness.cover import COVER_TITLE  # noqa: E402
+from harness.jestro import ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, RED  # noqa: E402
 from harness.program import Program, throwaway_env  # noqa: E402
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
 from harness.x11 import Rect  # noqa: E402
@@ -893,9 +896,151 @@ class Plasma(KwinXwayland):
                                 AT_ONCE_S, f"the {name}'s popup is gone")
 
 
+SWAY_CONFIG = """\
+output X11-1 mode 1000x700 position 0 0 bg {background} solid_color
+output X11-2 mode 1000x700 position 1000 0 bg {background} solid_color
+focus_follows_mouse no
+set $mod Mod4
+bindsym $mod+Shift+minus move scratchpad
+bindsym $mod+Shift+2 move container to workspace number 2
+exec sh -c 'printf %s "$DISPLAY" > {display_file}'
+"""
+
+
+class Sway(NestedCompositor):
+    """sway, a tiling compositor of the wlroots kind, on two outputs side by side, each a
+    window of its own on the X screen; the program started as in a sway session (no
+    platform named), with the X server sway starts on the first X client. Its scratchpad
+    ($mod+Shift+minus) and a move to another workspace ($mod+Shift+2) take a window out of
+    view with no sign an X client can see: while the cover is up that must never leave the
+    cover over a screen without the dialog. A tiled window beneath logs clicks: no window of
+    the program's may take a tile from it."""
+
+    output = Rect(0, 0, 1000, 700)
+    second = Rect(1000, 0, 1000, 700)
+    screen_size = (2000, 720)
+    tools = ("sway", "swaymsg", "unshare")
+    BACKGROUND = "#3a6ea5"
+    QT_PLATFORM = None
+    # sway refuses to run as root: it runs as an ordinary user of a namespace of its own.
+    AS_USER = ("unshare", "--user", "--map-user=1000", "--map-group=1000")
+
+    def start_compositor(self):
+        display_file = self.runtime / "display"
+        config = self.runtime / "sway.conf"
+        config.write_text(SWAY_CONFIG.format(background=self.BACKGROUND,
+                                             display_file=display_file))
+        self.x.spawn("sway", [*self.compositor_env(), "WLR_BACKENDS=x11", "WLR_X11_OUTPUTS=2",
+                              "WLR_RENDERER=pixman", "WLR_NO_HARDWARE_CURSORS=1",
+                              *self.AS_USER, "sway", "-c", str(config)])
+        # sway names its socket itself: the link gives it the name the others are given.
+        socket = self.wait_until(lambda: next(self.runtime.glob("wayland-[0-9]"), None), 15,
+                                 "sway's socket")
+        (self.runtime / SOCKET).symlink_to(socket.name)
+        self.sway_display = self.wait_until(
+            lambda: display_file.exists() and display_file.read_text(), 15, "sway's X display")
+        self.wait_until(lambda: len(self.outputs()) == 2, 15, "two output windows")
+        # Both open at the top left; the one above goes to the right of the other.
+        self.x.run("xdotool", "windowmove", self.outputs()[-1], str(self.second.x), "0")
+
+    def outputs(self):
+        """The output windows, top one last: the only windows on the screen, unnamed."""
+        tree = self.x.run("xwininfo", "-root", "-children").stdout
+        size = f"{self.output.width}x{self.output.height}"
+        return re.findall(rf"^\s+(0x[0-9a-f]+) \(has no name\): \(\)\s+{size}\+", tree,
+                          re.M)[::-1]
+
+    def sway(self, *argv):
+        """swaymsg's answer, as JSON."""
+        socket = next(self.runtime.glob("sway-ipc.*.sock"))
+        return json.loads(self.x.run("swaymsg", "-s", str(socket), "-r", *argv).stdout)
+
+    def windows(self):
+        """sway's windows, tiled and floating, with their names and boxes."""
+        found = []
+
+        def walk(node):
+            if node.get("pid"):
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+        walk(self.sway("-t", "get_tree"))
+        return found
+
+    def window_box(self, name):
+        (window,) = [w for w in self.windows() if w["name"] == name]
+        return Rect(*(window["rect"][k] for k in ("x", "y", "width", "height")))
+
+    def program_env(self):
+        env = throwaway_env(self.artifacts / "home")
+        env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET), XDG_SESSION_TYPE="wayland",
+                   DISPLAY=self.sway_display)
+        if self.QT_PLATFORM:
+            env.update(QT_QPA_PLATFORM=self.QT_PLATFORM)
+        return env
+
+    def check_windows(self, beneath, label):
+        with self.step(f"{label}: no window of the program takes a tile"):
+            names = [window["name"] for window in self.windows()]
+            self.assertNotIn(COVER_TITLE, names)
+            self.assertEqual(self.window_box("Beneath"), beneath)
+
+    def test_the_cover_never_stays_without_the_dialog(self):
+        with self.step("a tiled window beneath that logs clicks"):
+            log = self.artifacts / "beneath.log"
+            self.wayland_client("beneath", ["stdbuf", "-oL", "weston-eventdemo", "--log-button",
+                                            "--title=Beneath"])
+            self.wait_until(lambda: "Beneath" in [w["name"] for w in self.windows()], 10,
+                            "the window beneath appears")
+            time.sleep(0.5)
+            beneath = self.window_box("Beneath")
+
+            def presses():
+                return log.read_text().count("state: pressed")
+
+            self.click(beneath.centre)
+            self.wait_until(lambda: presses() == 1, 2, "the window beneath logs a click")
+
+        with self.step("the setup window appears; Enter presses Install"):
+            program, _ = self.start_and_press_install()
+            self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
+        self.check_windows(beneath, "the format dialog runs")
+
+        hidden_by = (("the scratchpad", "super+shift+minus", "scratchpad show"),
+                     ("a workspace move", "super+shift+2",
+                      f'[title="{re.escape(FORMAT)}"] '
+                      "move container to workspace number 1, focus"))
+        for name, keys, undo in hidden_by:
+            with self.step(f"{name}: the dialog stays in view, or clicks reach the window beneath"):
+                self.x.move_pointer(*self.rest)
+                self.x.key(keys)
+                time.sleep(1.0)
+                before = presses()
+                dialog = self.program_windows(name)
+                in_view = self.fits(dialog, FORMAT_CLIENT)
+                self.click(self.clear_of(self.points_inside(beneath), *[dialog] * in_view))
+                if not in_view:
+                    self.wait_until(lambda: presses() > before, 2,
+                                    "the dialog is out of view, and a click on the window "
+                                    "beneath reaches nothing")
+                self.log(f"after {name} the dialog is {'in' if in_view else 'out of'} view")
+            self.check_windows(beneath, f"after {name}")
+            with self.step(f"the dialog back from {name}"):
+                if not in_view:
+                    self.sway(undo)
+                self.window_of_size(FORMAT_CLIENT, f"back from {name}", AT_ONCE_S)
+            self.assertTrue(program.running())
+
+
+class SwayWayland(Sway):
+    """sway, with the program told to use Wayland."""
+
+    QT_PLATFORM = "wayland"
+
+
 COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXwayland,
                "kwin": Kwin, "kwin-xwayland": KwinXwayland, "kwin-two-outputs": KwinTwoOutputs,
-               "gnome-shell": GnomeShell, "plasma": Plasma}
+               "gnome-shell": GnomeShell, "plasma": Plasma, "sway": Sway, "sway-wayland": SwayWayland}
 
 
 def missing_tools(case):
