@@ -1,0 +1,105 @@
+#include "vcl/wayland/wayland_platform.h"
+
+#include <sys/statvfs.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "vcl/control.h"
+#include "vcl/form.h"
+#include "vcl/input.h"
+#include "vcl/render/drawn_peer.h"
+#include "vcl/render/fonts.h"
+#include "vcl/timer.h"
+#include "vcl/wayland/error_box.h"
+#include "vcl/wayland/form_window.h"
+
+namespace vcl::wayland {
+
+WaylandPlatform::WaylandPlatform(std::unique_ptr<Display> display)
+    : display_(std::move(display)),
+      quit_signals_(loop_, [] { input::Quit(); }),
+      seat_(display_->seat, [this](std::function<void()> action) { Post(std::move(action)); }),
+      cover_(*this) {
+  loop_.Watch(display_->Fd(), [this] { display_->ReadAndDispatch(); });
+  // The seat's devices, then the keyboard's keymap.
+  display_->Roundtrip();
+  display_->Roundtrip();
+}
+
+WaylandPlatform::~WaylandPlatform() {
+  loop_.Unwatch(display_->Fd());
+}
+
+std::unique_ptr<Peer> WaylandPlatform::CreatePeer(TControl& control) {
+  if (control.Kind() == ControlKind::Form)
+    return std::make_unique<FormWindow>(*this, static_cast<TForm&>(control));
+  return render::MakeDrawnPeer(control);
+}
+
+TSize WaylandPlatform::TextExtent(const TFont& font, std::string_view text) {
+  return render::TextExtent(font, text);
+}
+
+bool WaylandPlatform::StartTimer(TTimer& timer) {
+  StopTimer(timer);
+  timers_[&timer] = loop_.StartTimer(std::chrono::milliseconds(timer.Interval()),
+                                     [&timer] { input::Tick(timer); });
+  return true;
+}
+
+void WaylandPlatform::StopTimer(TTimer& timer) {
+  const auto it = timers_.find(&timer);
+  if (it == timers_.end()) return;
+  loop_.StopTimer(it->second);
+  timers_.erase(it);
+}
+
+void WaylandPlatform::ProcessEvents() {
+  if (!posted_.empty()) {
+    const std::function<void()> action = std::move(posted_.front());
+    posted_.pop_front();
+    action();
+    return;
+  }
+  Present();
+  display_->DispatchPendingAndFlush();
+  if (display_->Broken()) {
+    std::fputs("jestro: the display went away\n", stderr);
+    std::_Exit(1);
+  }
+  if (posted_.empty()) loop_.WaitAndDispatch();
+}
+
+void WaylandPlatform::Present() {
+  const std::set<FormWindow*> due = std::move(scheduled_);
+  scheduled_.clear();
+  for (FormWindow* window : due) window->Present();
+}
+
+void WaylandPlatform::RemoveWindow(FormWindow* window) {
+  windows_.erase(window);
+  scheduled_.erase(window);
+}
+
+void WaylandPlatform::CoverChanged() {
+  for (FormWindow* window : std::set<FormWindow*>(windows_)) window->CoverChanged();
+}
+
+void WaylandPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
+  RunErrorBox(caption, text);
+}
+
+std::int64_t WaylandPlatform::SystemVolumeSize() {
+  struct statvfs volume {};
+  if (statvfs("/", &volume) != 0) return -1;
+  return std::int64_t(volume.f_blocks) * std::int64_t(volume.f_frsize);
+}
+
+std::unique_ptr<Platform> Open() {
+  std::unique_ptr<Display> display = Display::Connect();
+  if (!display) return nullptr;
+  return std::make_unique<WaylandPlatform>(std::move(display));
+}
+
+}  // namespace vcl::wayland
