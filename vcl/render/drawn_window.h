@@ -15,6 +15,7 @@
 namespace vcl {
 class TControl;
 class TForm;
+class TWinControl;
 }  // namespace vcl
 
 namespace vcl::render {
@@ -93,7 +94,13 @@ class DrawnWindow {
   struct State;  // pressed, caret, drop-down and hover state
 
  private:
-  void Damage(const TRect& buffer_rect);
+  void Damage(const TRect& layout_rect);
+  void InvalidateControl(const TControl* control);
+  void Follow();
+  void Release();
+  void CloseDropDown();
+  TControl* ControlAt(int x, int y, int& local_x, int& local_y) const;
+  void EditKey(TWinControl& edit, int key, TShiftState shift, std::string_view typed);
 
   TForm& form_;
   Host& host_;
@@ -101,7 +108,7 @@ class DrawnWindow {
   bool draws_frame_;
   bool active_ = false;
   Pixels pixels_;
-  TRect dirty_{};
+  TRect dirty_{};  // in layout pixels
   std::unique_ptr<State> state_;
 };
 
