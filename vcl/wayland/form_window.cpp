@@ -58,7 +58,8 @@ FormWindow::FormWindow(WaylandPlatform& platform, TForm& form)
 }
 
 FormWindow::~FormWindow() {
-  if (form_.IsScreenCover() && form_.Visible()) platform_.Cover().Hide();
+  // The form is half gone already: only what the window itself knows counts.
+  if (shows_cover_) platform_.Cover().Hide();
   Unmap();
   platform_.RemoveWindow(this);
 }
@@ -72,7 +73,8 @@ void FormWindow::Sync(Aspect aspect) {
     case Aspect::Visible:
       if (form_.IsScreenCover()) {
         Unmap();
-        if (form_.Visible())
+        shows_cover_ = form_.Visible();
+        if (shows_cover_)
           platform_.Cover().Show(form_.Caption());
         else
           platform_.Cover().Hide();

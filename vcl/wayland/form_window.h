@@ -82,6 +82,7 @@ class FormWindow final : public Peer, private InputTarget, private render::Drawn
   xdg_toplevel* toplevel_ = nullptr;
   zxdg_toplevel_decoration_v1* decoration_ = nullptr;
   zwlr_layer_surface_v1* layer_ = nullptr;
+  bool shows_cover_ = false;
   bool configured_ = false;
   bool server_frame_ = false;
   BufferSet buffers_;

@@ -8,10 +8,10 @@
 #include "vcl/control.h"
 #include "vcl/form.h"
 #include "vcl/input.h"
+#include "vcl/posix/error_box.h"
 #include "vcl/render/drawn_peer.h"
 #include "vcl/render/fonts.h"
 #include "vcl/timer.h"
-#include "vcl/wayland/error_box.h"
 #include "vcl/wayland/form_window.h"
 
 namespace vcl::wayland {
@@ -77,6 +77,12 @@ void WaylandPlatform::Present() {
   for (FormWindow* window : due) window->Present();
 }
 
+FormWindow* WaylandPlatform::WindowOf(const TForm& form) const {
+  for (FormWindow* window : windows_)
+    if (&window->Form() == &form) return window;
+  return nullptr;
+}
+
 void WaylandPlatform::RemoveWindow(FormWindow* window) {
   windows_.erase(window);
   scheduled_.erase(window);
@@ -87,7 +93,7 @@ void WaylandPlatform::CoverChanged() {
 }
 
 void WaylandPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
-  RunErrorBox(caption, text);
+  posix::ShowErrorBox(caption, text);
 }
 
 std::int64_t WaylandPlatform::SystemVolumeSize() {

@@ -46,6 +46,8 @@ class WaylandPlatform : public Platform {
   void Schedule(FormWindow* window) { scheduled_.insert(window); }
 
   void AddWindow(FormWindow* window) { windows_.insert(window); }
+  // The window of a form, or null.
+  FormWindow* WindowOf(const TForm& form) const;
   void RemoveWindow(FormWindow* window);
   // The cover, shown by the form that is one; windows shown while it is up lie above it.
   ScreenCover& Cover() { return cover_; }
