@@ -979,11 +979,14 @@ class Sway(NestedCompositor):
             env.update(QT_QPA_PLATFORM=self.QT_PLATFORM)
         return env
 
-    def check_windows(self, beneath, label):
+    def check_windows(self, label, beneath=None):
+        """No window of the program's in sway's tree but its dialogs; the window beneath,
+        if given, keeps its tile."""
         with self.step(f"{label}: no window of the program takes a tile"):
             names = [window["name"] for window in self.windows()]
             self.assertNotIn(COVER_TITLE, names)
-            self.assertEqual(self.window_box("Beneath"), beneath)
+            if beneath:
+                self.assertEqual(self.window_box("Beneath"), beneath)
 
     def test_the_cover_never_stays_without_the_dialog(self):
         with self.step("a tiled window beneath that logs clicks"):
@@ -1004,7 +1007,7 @@ class Sway(NestedCompositor):
         with self.step("the setup window appears; Enter presses Install"):
             program, _ = self.start_and_press_install()
             self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
-        self.check_windows(beneath, "the format dialog runs")
+        self.check_windows("the format dialog runs", beneath)
 
         hidden_by = (("the scratchpad", "super+shift+minus", "scratchpad show"),
                      ("a workspace move", "super+shift+2",
@@ -1024,11 +1027,17 @@ class Sway(NestedCompositor):
                                     "the dialog is out of view, and a click on the window "
                                     "beneath reaches nothing")
                 self.log(f"after {name} the dialog is {'in' if in_view else 'out of'} view")
-            self.check_windows(beneath, f"after {name}")
-            with self.step(f"the dialog back from {name}"):
+            self.check_windows(f"after {name}")
+            with self.step(f"the dialog back from {name}, and the window beneath in its tile"):
                 if not in_view:
                     self.sway(undo)
+                # The keys act on the window sway gives the keyboard: the one beneath, where
+                # the dialog lies above sway's windows.
+                self.sway('[title="Beneath"] move container to workspace number 1, '
+                          "floating disable")
                 self.window_of_size(FORMAT_CLIENT, f"back from {name}", AT_ONCE_S)
+                self.wait_until(lambda: self.window_box("Beneath") == beneath, AT_ONCE_S,
+                                "the window beneath back in its tile")
             self.assertTrue(program.running())
 
 

@@ -128,8 +128,9 @@ void Display::Announced(void* data, wl_registry* registry, std::uint32_t name,
     self.compositor = Bind<wl_compositor>(registry, name, wl_compositor_interface, version, 4);
   } else if (is == wl_shm_interface.name) {
     self.shm = Bind<wl_shm>(registry, name, wl_shm_interface, version, 1);
-  } else if (is == wl_seat_interface.name && !self.seat) {
-    self.seat = Bind<wl_seat>(registry, name, wl_seat_interface, version, 5);
+  } else if (is == wl_seat_interface.name && !self.seat_name_) {
+    self.seat_name_ = name;
+    self.seat_version_ = version;
   } else if (is == xdg_wm_base_interface.name) {
     self.wm_base = Bind<xdg_wm_base>(registry, name, xdg_wm_base_interface, version, 2);
     xdg_wm_base_add_listener(self.wm_base, &kPong, nullptr);
@@ -178,6 +179,20 @@ void Display::DispatchPendingAndFlush() {
 
 bool Display::Broken() const {
   return wl_display_get_error(display_) != 0;
+}
+
+wl_seat* Display::BindSeat() {
+  if (!seat && seat_name_)
+    seat = Bind<wl_seat>(registry_, seat_name_, wl_seat_interface, seat_version_, 5);
+  return seat;
+}
+
+bool Display::Offers(const char* interface) const {
+  return std::find(globals.begin(), globals.end(), interface) != globals.end();
+}
+
+bool Display::BetterThanXServer() const {
+  return layer_shell && !Offers("gtk_shell1") && !Offers("org_kde_plasma_shell");
 }
 
 int Display::Scale() const {

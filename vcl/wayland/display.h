@@ -54,7 +54,7 @@ class Display {
 
   wl_compositor* compositor = nullptr;
   wl_shm* shm = nullptr;
-  wl_seat* seat = nullptr;
+  wl_seat* seat = nullptr;  // bound by BindSeat, once its user listens
   xdg_wm_base* wm_base = nullptr;
   zxdg_decoration_manager_v1* decorations = nullptr;
   zwlr_layer_shell_v1* layer_shell = nullptr;
@@ -64,6 +64,15 @@ class Display {
   // Device pixels per logical pixel for the program's windows: the largest output
   // scale, 1 or 2.
   int Scale() const;
+  bool Offers(const char* interface) const;
+  // Binds the first seat; its first events come at the next dispatch.
+  wl_seat* BindSeat();
+  // Whether the program is better shown here than on the session's X server: where the
+  // compositor offers the wlroots layer shell and is neither GNOME's nor Plasma's (their
+  // X servers keep a cover above the top bar and the panels on every output, and their
+  // compositors place the windows of their own shells above any layer). An X client
+  // there never learns of the scratchpad or a workspace move that hides its window.
+  bool BetterThanXServer() const;
 
  private:
   explicit Display(wl_display* display) : display_(display) {}
@@ -73,6 +82,7 @@ class Display {
 
   wl_display* display_;
   wl_registry* registry_ = nullptr;
+  std::uint32_t seat_name_ = 0, seat_version_ = 0;
 };
 
 }  // namespace vcl::wayland

@@ -19,7 +19,8 @@ namespace vcl::wayland {
 WaylandPlatform::WaylandPlatform(std::unique_ptr<Display> display)
     : display_(std::move(display)),
       quit_signals_(loop_, [] { input::Quit(); }),
-      seat_(display_->seat, [this](std::function<void()> action) { Post(std::move(action)); }),
+      seat_(display_->BindSeat(),
+            [this](std::function<void()> action) { Post(std::move(action)); }),
       cover_(*this) {
   loop_.Watch(display_->Fd(), [this] { display_->ReadAndDispatch(); });
   // The seat's devices, then the keyboard's keymap.
@@ -103,7 +104,10 @@ std::int64_t WaylandPlatform::SystemVolumeSize() {
 }
 
 std::unique_ptr<Platform> Open() {
-  std::unique_ptr<Display> display = Display::Connect();
+  return Open(Display::Connect());
+}
+
+std::unique_ptr<Platform> Open(std::unique_ptr<Display> display) {
   if (!display) return nullptr;
   return std::make_unique<WaylandPlatform>(std::move(display));
 }

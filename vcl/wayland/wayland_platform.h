@@ -70,5 +70,7 @@ class WaylandPlatform : public Platform {
 
 // Opens the session's compositor; null when there is none that answers.
 std::unique_ptr<Platform> Open();
+// The platform on a compositor already connected.
+std::unique_ptr<Platform> Open(std::unique_ptr<Display> display);
 
 }  // namespace vcl::wayland
