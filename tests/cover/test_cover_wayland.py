@@ -24,6 +24,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -38,7 +39,7 @@ from harness.cover import COVER_TITLE  # noqa: E402
 from harness.jestro import ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, RED  # noqa: E402
 from harness.program import Program, throwaway_env  # noqa: E402
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
-from harness.x11 import Rect  # noqa: E402
+from harness.x11 import Rect, XServer  # noqa: E402
 
 from probe import PixelProbe  # noqa: E402
 from harness.pixels import differing_pixels  # noqa: E402
@@ -896,6 +897,44 @@ class Plasma(KwinXwayland):
                                 AT_ONCE_S, f"the {name}'s popup is gone")
 
 
+class LateXServer(NestedCompositor):
+    """A Wayland session (weston) whose X server, as one started on demand, answers only
+    after 6 s: the program does not wait for it past 5 s, and shows its windows on the
+    compositor rather than end."""
+
+    tools = ("weston",)
+    LATE_S = 6.0
+
+    def start_compositor(self):
+        Weston.start_compositor(self)
+
+    def test_an_x_server_answering_late_leaves_the_compositor(self):
+        with self.step("an X server that takes connections and stays silent"):
+            late_dir = self.artifacts / "late-x"
+            late_dir.mkdir()
+            late = XServer(late_dir).start()
+            self.addCleanup(late.stop)
+            server = late._processes[0]
+            os.kill(server.pid, signal.SIGSTOP)
+            self.addCleanup(os.kill, server.pid, signal.SIGCONT)
+        with self.step("the program in the session shows its setup window on the compositor"):
+            env = throwaway_env(self.artifacts / "home")
+            env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET), XDG_SESSION_TYPE="wayland",
+                       DISPLAY=late.display)
+            started = time.monotonic()
+            program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
+            self.addCleanup(program.stop)
+            self.window_of_size(SETUP_CLIENT, "setup", self.LATE_S + 4)
+            self.log(f"the setup window came after {time.monotonic() - started:.1f} s")
+        with self.step("the X server answers at last; the program keeps to the compositor"):
+            time.sleep(max(0.0, started + self.LATE_S - time.monotonic()))
+            os.kill(server.pid, signal.SIGCONT)
+            time.sleep(1.0)
+            self.assertTrue(program.running(), program.output())
+            self.assertEqual(late.visible_titles(), [])
+            self.window_of_size(SETUP_CLIENT, "setup still", AT_ONCE_S)
+
+
 SWAY_CONFIG = """\
 output X11-1 mode 1000x700 position 0 0 bg {background} solid_color
 output X11-2 mode 1000x700 position 1000 0 bg {background} solid_color
@@ -1049,7 +1088,7 @@ class SwayWayland(Sway):
 
 COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXwayland,
                "kwin": Kwin, "kwin-xwayland": KwinXwayland, "kwin-two-outputs": KwinTwoOutputs,
-               "gnome-shell": GnomeShell, "plasma": Plasma, "sway": Sway, "sway-wayland": SwayWayland}
+               "gnome-shell": GnomeShell, "plasma": Plasma, "sway": Sway, "sway-wayland": SwayWayland, "late-x-server": LateXServer}
 
 
 def missing_tools(case):
