@@ -91,10 +91,17 @@ std::unique_ptr<Display> Display::Connect() {
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
   std::memcpy(address.sun_path, path.data(), path.size());
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+  bool connected = false;
+  {
+    const posix::DisplayWait wait;  // a compositor that takes no one in keeps connect waiting
+    connected = connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+  }
+  if (!connected) {
     close(fd);
     return nullptr;
   }
+  // The library would print the whole protocol to stderr at this variable's request.
+  unsetenv("WAYLAND_DEBUG");
   wl_display* native = wl_display_connect_to_fd(fd);  // it closes fd on failure
   if (!native) return nullptr;
   std::unique_ptr<Display> display(new Display(native));

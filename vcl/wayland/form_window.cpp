@@ -43,6 +43,10 @@ void LayerClosed(void* data, zwlr_layer_surface_v1*) {
 }
 const zwlr_layer_surface_v1_listener kLayer = {LayerConfigure, LayerClosed};
 
+// A busy compositor may be late with one frame, or one keyboard change: only two checks
+// running count.
+constexpr int kMissedChecks = 2;
+
 bool Framed(const TForm& form) {
   return form.BorderStyle() != bsNone;
 }
@@ -202,8 +206,52 @@ void FormWindow::SyncSizeHints() {
   xdg_toplevel_set_max_size(toplevel_, size.Width / scale, size.Height / scale);
 }
 
+void FormWindow::Remap() {
+  Unmap();
+  Map();
+}
+
+void FormWindow::KeepInView() {
+  if (!surface_ || !configured_) return;
+  bool away = false;
+  if (layer_) {
+    // A compositor that stacks the cover above an overlay on a click takes its keyboard.
+    away = had_keyboard_ && !has_keyboard_;
+  } else {
+    if (drawn_since_check_) seen_drawn_ = true;
+    away = seen_drawn_ && !drawn_since_check_ && !has_keyboard_;
+  }
+  drawn_since_check_ = false;
+  missed_checks_ = away ? missed_checks_ + 1 : 0;
+  if (missed_checks_ >= kMissedChecks) {
+    Remap();
+    return;
+  }
+  if (!layer_) AskForFrame();
+}
+
+void FormWindow::AskForFrame() {
+  static const wl_callback_listener listener = {[](void* data, wl_callback* callback, uint32_t) {
+    auto& window = *static_cast<FormWindow*>(data);
+    wl_callback_destroy(callback);
+    window.frame_ = nullptr;
+    window.drawn_since_check_ = true;
+  }};
+  if (!frame_) {
+    frame_ = wl_surface_frame(surface_);
+    wl_callback_add_listener(frame_, &listener, this);
+  }
+  // One pixel to draw again, so that a compositor that shows the window draws it.
+  wl_surface_damage(surface_, 0, 0, 1, 1);
+  wl_surface_commit(surface_);
+}
+
 void FormWindow::Unmap() {
   if (!surface_) return;
+  if (frame_) wl_callback_destroy(frame_);
+  frame_ = nullptr;
+  drawn_since_check_ = seen_drawn_ = has_keyboard_ = had_keyboard_ = false;
+  missed_checks_ = 0;
   platform_.TheSeat().Unregister(surface_);
   if (layer_) zwlr_layer_surface_v1_destroy(layer_);
   if (decoration_) zxdg_toplevel_decoration_v1_destroy(decoration_);
@@ -313,6 +361,8 @@ void FormWindow::Key(const posix::KeyPress& key, bool pressed) {
 }
 
 void FormWindow::Focus(bool in) {
+  has_keyboard_ = in;
+  had_keyboard_ |= in;
   if (in)
     drawn_.FocusIn();
   else

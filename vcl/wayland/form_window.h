@@ -12,6 +12,7 @@
 #include "vcl/wayland/input_target.h"
 #include "vcl/wayland/shm_buffer.h"
 
+struct wl_callback;
 struct wl_surface;
 struct xdg_surface;
 struct xdg_toplevel;
@@ -39,6 +40,9 @@ class FormWindow final : public Peer, private InputTarget, private render::Drawn
   void CoverChanged();
   // Sends the pixels, if the compositor is ready for them.
   void Present();
+  // While the cover is up, now and then: a window the compositor took out of view or
+  // put beneath the cover is mapped afresh, above it.
+  void KeepInView();
 
   TForm& Form() const { return form_; }
   wl_surface* Surface() const { return surface_; }
@@ -53,6 +57,8 @@ class FormWindow final : public Peer, private InputTarget, private render::Drawn
  private:
   void Map();
   void Unmap();
+  void Remap();
+  void AskForFrame();
   void MapToplevel();
   void MapOverlay();
   void PlaceOverlay();
@@ -83,6 +89,14 @@ class FormWindow final : public Peer, private InputTarget, private render::Drawn
   zxdg_toplevel_decoration_v1* decoration_ = nullptr;
   zwlr_layer_surface_v1* layer_ = nullptr;
   bool shows_cover_ = false;
+  // What tells that the window is in view: the compositor draws it (a minimised surface
+  // is not drawn), and it keeps the keyboard it had.
+  wl_callback* frame_ = nullptr;
+  bool drawn_since_check_ = false;
+  bool seen_drawn_ = false;
+  bool has_keyboard_ = false;
+  bool had_keyboard_ = false;
+  int missed_checks_ = 0;
   bool configured_ = false;
   bool server_frame_ = false;
   BufferSet buffers_;

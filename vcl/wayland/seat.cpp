@@ -17,6 +17,7 @@ namespace {
 // As the classic desktop's default: two presses this close make a double click.
 constexpr auto kDoubleClickTime = std::chrono::milliseconds(500);
 constexpr double kDoubleClickReach = 4;
+constexpr char kSystemKeymaps[] = "/usr/share/X11/xkb";
 // A keymap larger than this is no keymap.
 constexpr std::uint32_t kMostKeymapBytes = 1 << 20;
 
@@ -89,7 +90,11 @@ render::PointerButton ButtonOf(std::uint32_t code) {
 }  // namespace
 
 Seat::Seat(wl_seat* seat, Post post) : seat_(seat), post_(std::move(post)) {
-  context_ = xkb_context_new(XKB_CONTEXT_NO_ENVIRONMENT_NAMES);
+  // The compositor's keymap is whole: no rules, no include path, nothing of the
+  // environment's. The system's rules serve only a seat that sends no keymap.
+  context_ = xkb_context_new(
+      xkb_context_flags(XKB_CONTEXT_NO_ENVIRONMENT_NAMES | XKB_CONTEXT_NO_DEFAULT_INCLUDES));
+  if (context_) xkb_context_include_path_append(context_, kSystemKeymaps);
   if (seat_) {
     static const wl_seat_listener listener = {Capabilities, SeatName};
     wl_seat_add_listener(seat_, &listener, this);

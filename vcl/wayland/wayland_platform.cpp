@@ -16,6 +16,11 @@
 
 namespace vcl::wayland {
 
+namespace {
+// How often the windows above the cover are checked for being in view.
+constexpr std::chrono::milliseconds kKeepInViewEvery{80};
+}  // namespace
+
 WaylandPlatform::WaylandPlatform(std::unique_ptr<Display> display)
     : display_(std::move(display)),
       quit_signals_(loop_, [] { input::Quit(); }),
@@ -91,6 +96,14 @@ void WaylandPlatform::RemoveWindow(FormWindow* window) {
 
 void WaylandPlatform::CoverChanged() {
   for (FormWindow* window : std::set<FormWindow*>(windows_)) window->CoverChanged();
+  if (cover_.Up() && !keep_in_view_) {
+    keep_in_view_ = loop_.StartTimer(kKeepInViewEvery, [this] {
+      for (FormWindow* window : std::set<FormWindow*>(windows_)) window->KeepInView();
+    });
+  } else if (!cover_.Up() && keep_in_view_) {
+    loop_.StopTimer(keep_in_view_);
+    keep_in_view_ = 0;
+  }
 }
 
 void WaylandPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {

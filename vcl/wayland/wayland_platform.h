@@ -66,6 +66,7 @@ class WaylandPlatform : public Platform {
   std::set<FormWindow*> scheduled_;
   std::set<FormWindow*> windows_;
   std::map<const TTimer*, posix::EventLoop::TimerId> timers_;
+  posix::EventLoop::TimerId keep_in_view_ = 0;
 };
 
 // Opens the session's compositor; null when there is none that answers.
