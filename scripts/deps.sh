@@ -15,6 +15,8 @@ packages=(
   # our own X11 backend: xcb with RandR and XKB, keys through xkbcommon; XTest for its
   # contract driver
   libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev
+  # our own Wayland backend: the protocols' descriptions and their code generator
+  wayland-protocols libwayland-bin
   # unit and contract tests
   libgtest-dev libgmock-dev
   # GoogleTest's sources, built with MinGW-w64 for the contract suite under Wine

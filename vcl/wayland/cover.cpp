@@ -77,7 +77,7 @@ xdg_toplevel* ScreenCover::Parent() const {
 void ScreenCover::Show(const std::string& title) {
   if (Up()) return;
   Display& display = platform_.Connection();
-  if (display.layer_shell && !display.outputs.empty()) {
+  if (display.desktop.layer_shell && !display.outputs.empty()) {
     for (const auto& output : display.outputs) AddLayerPart(*output);
   } else {
     AddWindowPart(title);
@@ -112,7 +112,7 @@ void ScreenCover::AddLayerPart(const Output& output) {
 
 void ScreenCover::AddWindowPart(const std::string& title) {
   Display& display = platform_.Connection();
-  auto part = std::make_unique<Part>(platform_, display.Scale());
+  auto part = std::make_unique<Part>(platform_, display.desktop.scale);
   for (const auto& output : display.outputs) {
     part->width = std::max(part->width, output->width);
     part->height = std::max(part->height, output->height);

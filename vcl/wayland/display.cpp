@@ -111,6 +111,12 @@ std::unique_ptr<Display> Display::Connect() {
   // The globals, then the outputs' first description.
   if (!display->Roundtrip() || !display->Roundtrip()) return nullptr;
   if (!display->compositor || !display->shm || !display->wm_base) return nullptr;
+  posix::Desktop& desktop = display->desktop;
+  desktop.protocol = posix::Protocol::Wayland;
+  desktop.wayland_session = true;
+  desktop.layer_shell = display->layer_shell != nullptr;
+  desktop.server_side_frames = display->decorations != nullptr;
+  desktop.scale = display->Scale();
   return display;
 }
 
@@ -199,7 +205,7 @@ bool Display::Offers(const char* interface) const {
 }
 
 bool Display::BetterThanXServer() const {
-  return layer_shell && !Offers("gtk_shell1") && !Offers("org_kde_plasma_shell");
+  return desktop.layer_shell && !Offers("gtk_shell1") && !Offers("org_kde_plasma_shell");
 }
 
 int Display::Scale() const {

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "vcl/posix/desktop.h"
+
 struct wl_display;
 struct wl_registry;
 struct wl_compositor;
@@ -60,6 +62,9 @@ class Display {
   zwlr_layer_shell_v1* layer_shell = nullptr;
   std::vector<std::unique_ptr<Output>> outputs;
   std::vector<std::string> globals;  // every interface the compositor announced
+  // What the backend goes by, decided once here: the layer shell, frames drawn by the
+  // compositor, the scale.
+  posix::Desktop desktop;
 
   // Device pixels per logical pixel for the program's windows: the largest output
   // scale, 1 or 2.

@@ -56,8 +56,8 @@ bool Framed(const TForm& form) {
 FormWindow::FormWindow(WaylandPlatform& platform, TForm& form)
     : platform_(platform),
       form_(form),
-      drawn_(form, *this, platform.Connection().Scale(),
-             Framed(form) && !platform.Connection().decorations) {
+      drawn_(form, *this, platform.Connection().desktop.scale,
+             Framed(form) && !platform.Connection().desktop.server_side_frames) {
   platform_.AddWindow(this);
 }
 
@@ -151,7 +151,7 @@ void FormWindow::MapToplevel() {
   xdg_toplevel_set_app_id(toplevel_, "jestro");
   if (xdg_toplevel* parent = platform_.Cover().Parent()) xdg_toplevel_set_parent(toplevel_, parent);
   server_frame_ = false;
-  if (display.decorations && Framed(form_)) {
+  if (display.desktop.server_side_frames && Framed(form_)) {
     decoration_ =
         zxdg_decoration_manager_v1_get_toplevel_decoration(display.decorations, toplevel_);
     zxdg_toplevel_decoration_v1_add_listener(decoration_, &kDecoration, this);
