@@ -4,9 +4,11 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 
 #include "vcl/posix/desktop.h"
@@ -56,6 +58,12 @@ std::unique_ptr<vcl::Platform> OpenDisplay() {
   if (compositor && HasXDisplay() && !XServerAnswers())
     return vcl::wayland::Open(std::move(compositor));
   if (compositor && !HasXDisplay()) return vcl::wayland::Open(std::move(compositor));
+  if (!compositor && !HasXDisplay()) {
+    std::string why = "cannot reach the Wayland compositor";
+    vcl::wayland::Display::SocketPath(&why);
+    std::fprintf(stderr, "jestro: %s\n", why.c_str());
+    std::exit(1);
+  }
   compositor.reset();
   return vcl::x11::Open();  // says why it cannot, if it cannot
 }
