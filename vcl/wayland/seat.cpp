@@ -25,8 +25,9 @@ double Fixed(wl_fixed_t value) {
   return wl_fixed_to_double(value);
 }
 
-void Enter(void* data, wl_pointer*, uint32_t, wl_surface* surface, wl_fixed_t x, wl_fixed_t y) {
-  static_cast<Seat*>(data)->PointerEnter(surface, Fixed(x), Fixed(y));
+void Enter(void* data, wl_pointer*, uint32_t serial, wl_surface* surface, wl_fixed_t x,
+           wl_fixed_t y) {
+  static_cast<Seat*>(data)->PointerEnter(surface, Fixed(x), Fixed(y), serial);
 }
 void Leave(void* data, wl_pointer*, uint32_t, wl_surface*) {
   static_cast<Seat*>(data)->PointerLeave();
@@ -136,8 +137,10 @@ InputTarget* Seat::Target(wl_surface* surface) const {
   return it == targets_.end() ? nullptr : it->second;
 }
 
-void Seat::PointerEnter(wl_surface* surface, double x, double y) {
+void Seat::PointerEnter(wl_surface* surface, double x, double y, std::uint32_t serial) {
   pointer_surface_ = surface;
+  // A surface gets no image of its own: each one entered is given the arrow.
+  if (pointer_ && cursor_) wl_pointer_set_cursor(pointer_, serial, cursor_, 0, 0);
   PointerMotion(x, y);
 }
 

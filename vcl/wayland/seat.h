@@ -35,7 +35,7 @@ class Seat {
 
   // What the protocol reports, decoded: the listeners call these, and so does a test
   // that plays a person without a compositor's input devices.
-  void PointerEnter(wl_surface* surface, double x, double y);
+  void PointerEnter(wl_surface* surface, double x, double y, std::uint32_t serial = 0);
   void PointerLeave();
   void PointerMotion(double x, double y);
   void PointerButton(std::uint32_t code, bool pressed, std::uint32_t serial);
@@ -49,6 +49,8 @@ class Seat {
   bool SetKeymap(const char* text);
 
   wl_surface* PointerSurface() const { return pointer_surface_; }
+  // The pointer's image over the program's surfaces.
+  void SetCursor(wl_surface* cursor) { cursor_ = cursor; }
   wl_surface* KeyboardSurface() const { return keyboard_surface_; }
 
  private:
@@ -64,6 +66,7 @@ class Seat {
   xkb_state* state_ = nullptr;
   std::map<wl_surface*, InputTarget*> targets_;
   wl_surface* pointer_surface_ = nullptr;
+  wl_surface* cursor_ = nullptr;
   wl_surface* keyboard_surface_ = nullptr;
   double x_ = 0, y_ = 0;
   // The last press, for double clicks.

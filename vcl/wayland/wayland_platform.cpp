@@ -26,7 +26,9 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<Display> display)
       quit_signals_(loop_, [] { input::Quit(); }),
       seat_(display_->BindSeat(),
             [this](std::function<void()> action) { Post(std::move(action)); }),
+      arrow_(display_->compositor, display_->shm, display_->desktop.scale),
       cover_(*this) {
+  seat_.SetCursor(arrow_.Surface());
   loop_.Watch(display_->Fd(), [this] { display_->ReadAndDispatch(); });
   // The seat's devices, then the keyboard's keymap.
   display_->Roundtrip();

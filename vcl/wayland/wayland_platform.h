@@ -12,6 +12,7 @@
 #include "vcl/platform.h"
 #include "vcl/posix/event_loop.h"
 #include "vcl/posix/quit_signals.h"
+#include "vcl/wayland/arrow_cursor.h"
 #include "vcl/wayland/cover.h"
 #include "vcl/wayland/display.h"
 #include "vcl/wayland/seat.h"
@@ -60,6 +61,7 @@ class WaylandPlatform : public Platform {
   posix::EventLoop loop_;
   posix::QuitSignals quit_signals_;
   Seat seat_;
+  ArrowCursor arrow_;
   ScreenCover cover_;
   std::string title_;
   std::deque<std::function<void()>> posted_;
