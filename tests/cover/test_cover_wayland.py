@@ -953,7 +953,9 @@ class Sway(NestedCompositor):
     ($mod+Shift+minus) and a move to another workspace ($mod+Shift+2) take a window out of
     view with no sign an X client can see: while the cover is up that must never leave the
     cover over a screen without the dialog. A tiled window beneath logs clicks: no window of
-    the program's may take a tile from it."""
+    the program's may take a tile from it. The toolkit's program shows no cover here; ours
+    lays it over every output, the dialog above, out of the reach of sway's window
+    management."""
 
     output = Rect(0, 0, 1000, 700)
     second = Rect(1000, 0, 1000, 700)
@@ -1047,6 +1049,12 @@ class Sway(NestedCompositor):
             program, _ = self.start_and_press_install()
             self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
         self.check_windows("the format dialog runs", beneath)
+        if os.environ.get("JESTRO_NATIVE"):
+            with self.step("the cover takes the clicks on the window beneath"):
+                self.click(self.clear_of(self.points_inside(beneath),
+                                         self.program_windows("covered")))
+                time.sleep(0.5)
+                self.assertEqual(presses(), 1)
 
         hidden_by = (("the scratchpad", "super+shift+minus", "scratchpad show"),
                      ("a workspace move", "super+shift+2",
