@@ -897,6 +897,34 @@ class Plasma(KwinXwayland):
                                 AT_ONCE_S, f"the {name}'s popup is gone")
 
 
+class WestonScaled(NestedCompositor):
+    """weston with an output of scale 2: the program's windows are drawn at twice the size,
+    each pixel doubled, the frame included."""
+
+    output = Rect(0, 0, 1200, 900)
+    panel = Rect(0, 0, 1200, 64)  # its clock's text has pixels of the face colour
+    screen_size = (1300, 1000)
+    tools = ("weston",)
+
+    def start_compositor(self):
+        self.x.spawn("weston", [*self.compositor_env(), "weston", "--backend=x11-backend.so",
+                                "--use-pixman", "--width=600", "--height=450", "--scale=2",
+                                f"--socket={SOCKET}", "--no-config"])
+
+    def test_the_windows_are_drawn_at_twice_the_size(self):
+        with self.step("the setup window, twice the size, its text doubled pixel by pixel"):
+            program = Program([os.environ["JESTRO"]], self.program_env(), self.artifacts).start()
+            self.addCleanup(program.stop)
+            doubled = (SETUP_CLIENT[0] * 2, SETUP_CLIENT[1] * 2)
+            setup = self.window_of_size(doubled, "setup", 10)
+            shot = self.x.grab(setup)
+            for x in range(0, setup.width - 1, 2):
+                for y in range(0, setup.height - 1, 2):
+                    pixel = shot.getpixel((x, y))
+                    self.assertEqual({shot.getpixel((x + dx, y + dy))
+                                      for dx in (0, 1) for dy in (0, 1)}, {pixel}, (x, y))
+
+
 class LateXServer(NestedCompositor):
     """A Wayland session (weston) whose X server, as one started on demand, answers only
     after 6 s: the program does not wait for it past 5 s, and shows its windows on the
@@ -1096,7 +1124,8 @@ class SwayWayland(Sway):
 
 COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXwayland,
                "kwin": Kwin, "kwin-xwayland": KwinXwayland, "kwin-two-outputs": KwinTwoOutputs,
-               "gnome-shell": GnomeShell, "plasma": Plasma, "sway": Sway, "sway-wayland": SwayWayland, "late-x-server": LateXServer}
+               "gnome-shell": GnomeShell, "plasma": Plasma, "sway": Sway, "sway-wayland": SwayWayland, "late-x-server": LateXServer,
+               "weston-scaled": WestonScaled}
 
 
 def missing_tools(case):
