@@ -10,8 +10,11 @@ packages=(
   cmake ninja-build g++ pkg-config clang-format
   # toolkit and fonts; the X connection of the screen cover; Wayland at run time;
   # the display's first answer, asked before the toolkit starts
-  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev libxcb1-dev qt6-wayland
-  libwayland-dev fonts-liberation fonts-wine
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libxcb1-dev qt6-wayland
+  libwayland-dev
+  # the classic renderer's built-in fonts, rasterised from these when it is built, and
+  # the PNG files of tools/shots
+  libfreetype-dev fonts-liberation fonts-wine zlib1g-dev
   # our own X11 backend: xcb with RandR and XKB, keys through xkbcommon; XTest for its
   # contract driver
   libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev
@@ -32,7 +35,7 @@ packages=(
   # harmlessness audit
   strace
   # packages and desktop integration checks
-  dpkg-dev file zlib1g-dev desktop-file-utils appstream lintian man-db
+  dpkg-dev file desktop-file-utils appstream lintian man-db
   # the Windows program, built with MinGW-w64 and tested under Wine
   g++-mingw-w64-x86-64 wine wine64
 )

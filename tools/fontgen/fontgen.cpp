@@ -6,12 +6,15 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_TRUETYPE_TABLES_H
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -74,6 +77,24 @@ FT_Face Open(FT_Library library, const Request& r) {
   Fail("no strike of " + std::to_string(r.pixels) + " pixels in " + r.file);
 }
 
+// The line's ascent and descent in whole pixels. An outline face's come from its
+// Windows metrics (else its horizontal header) scaled and rounded, as the classic
+// desktop and the toolkit measured them; FreeType's own are rounded up.
+std::pair<long, long> LineMetrics(FT_Face face, int pixels) {
+  if (!FT_IS_SCALABLE(face))
+    return {(face->size->metrics.ascender + 32) >> 6, (-face->size->metrics.descender + 32) >> 6};
+  double ascent = face->ascender, descent = -face->descender;
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(face, FT_SFNT_OS2));
+      os2 && (os2->usWinAscent || os2->usWinDescent)) {
+    ascent = os2->usWinAscent;
+    descent = os2->usWinDescent;
+  }
+  const auto scaled = [&](double units) {
+    return std::lround(std::round(units * pixels / face->units_per_EM * 64) / 64);
+  };
+  return {scaled(ascent), scaled(descent)};
+}
+
 void Emit(std::ostream& out, FT_Library library, const Request& r, int n) {
   FT_Face face = Open(library, r);
   std::vector<GlyphOut> glyphs;
@@ -93,8 +114,24 @@ void Emit(std::ostream& out, FT_Library library, const Request& r, int n) {
       for (unsigned byte = 0; byte < row_bytes; ++byte)
         bits.push_back(bitmap.buffer[row * unsigned(bitmap.pitch) + byte]);
   }
+  // Pairs drawn closer or further apart, in whole pixels as the face's table gives them.
+  std::vector<std::string> kerns;
+  if (FT_HAS_KERNING(face))
+    for (const GlyphOut& first : glyphs)
+      for (const GlyphOut& second : glyphs) {
+        FT_Vector kern{};
+        if (FT_Get_Kerning(face, FT_Get_Char_Index(face, first.code),
+                           FT_Get_Char_Index(face, second.code), FT_KERNING_DEFAULT, &kern) == 0 &&
+            (kern.x >> 6) != 0)
+          kerns.push_back("{" + std::to_string(first.code) + ", " + std::to_string(second.code) +
+                          ", " + std::to_string(kern.x >> 6) + "}");
+      }
   FT_Done_Face(face);
   if (glyphs.empty()) Fail("no glyphs in " + r.file);
+  out << "const Kern kKerns" << n << "[] = {\n";
+  for (const std::string& kern : kerns) out << "    " << kern << ",\n";
+  if (kerns.empty()) out << "    {0, 0, 0},\n";
+  out << "};\n";
 
   out << "const std::uint8_t kBits" << n << "[] = {";
   for (std::size_t i = 0; i < bits.size(); ++i)
@@ -125,12 +162,12 @@ int main(int argc, char** argv) {
   for (std::size_t i = 0; i < requests.size(); ++i) {
     const Request& r = requests[i];
     FT_Face face = Open(library, r);
-    const long ascent = (face->size->metrics.ascender + 32) >> 6;
-    const long descent = (-face->size->metrics.descender + 32) >> 6;
+    const auto [ascent, descent] = LineMetrics(face, r.pixels);
     FT_Done_Face(face);
     out << "    {\"" << r.family << "\", " << r.pixels << ", " << (r.bold ? "true" : "false")
         << ", " << (r.italic ? "true" : "false") << ", " << ascent << ", " << descent << ", kGlyphs"
-        << i << ", int(std::size(kGlyphs" << i << ")), kBits" << i << "},\n";
+        << i << ", int(std::size(kGlyphs" << i << ")), kBits" << i << ", kKerns" << i
+        << ", int(std::size(kKerns" << i << "))},\n";
   }
   out << "};\nconst int kStrikeCount = " << requests.size() << ";\n\n}  // namespace vcl::render\n";
   FT_Done_FreeType(library);

@@ -118,9 +118,9 @@ void Canvas::Picture(const TPicture& picture, const TRect& r, bool stretch) {
   const int width = stretch ? r.Width : picture.Width();
   const int height = stretch ? r.Height : picture.Height();
   for (int y = 0; y < height && y < r.Height; ++y) {
-    const int sy = stretch ? (2 * y + 1) * picture.Height() / (2 * height) : y;
+    const int sy = stretch ? ((2 * y + 1) * picture.Height() - 1) / (2 * height) : y;
     for (int x = 0; x < width && x < r.Width; ++x) {
-      const int sx = stretch ? (2 * x + 1) * picture.Width() / (2 * width) : x;
+      const int sx = stretch ? ((2 * x + 1) * picture.Width() - 1) / (2 * width) : x;
       const std::uint32_t argb = picture.Pixel(sx, sy);
       if ((argb >> 24) >= 0x80) Dot(r.Left + x, r.Top + y, argb & 0xffffff);
     }

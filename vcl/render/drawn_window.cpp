@@ -1,6 +1,7 @@
 #include "vcl/render/drawn_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -22,17 +23,6 @@ std::map<const TForm*, DrawnWindow*>& Windows() {
 bool TakesText(const TControl* control) {
   return control &&
          (control->Kind() == ControlKind::Edit || control->Kind() == ControlKind::ComboBox);
-}
-
-// A control's place in its form's client coordinates.
-TRect InForm(const TControl& control) {
-  TRect rect = control.BoundsRect();
-  for (const TWinControl* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form;
-       parent = parent->Parent()) {
-    rect.Left += parent->Left();
-    rect.Top += parent->Top();
-  }
-  return rect;
 }
 
 // UTF-8 steps: the start of the character before or after a place in the text.
@@ -76,10 +66,10 @@ struct DrawnWindow::State {
   bool selecting = false;     // dragging a selection in an edit box
   bool close_captured = false;
   Pixels layout;  // at layout size, enlarged into the buffer
-  // What was drawn as focused and as the default button, to repaint when they move.
+  // What was drawn as focused, to repaint when the focus moves.
   const TControl* focused = nullptr;
-  const TControl* looks_default = nullptr;
   Cursor cursor = Cursor::Arrow;
+  TSize reported{};  // the buffer size the host last heard of
 };
 
 DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
@@ -90,9 +80,9 @@ DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
       state_(std::make_unique<State>()) {
   Windows()[&form] = this;
   state_->focused = form.ActiveControl();
+  state_->reported = Size();
   if (TakesText(state_->focused))
     state_->look.caret = state_->look.anchor = state_->focused->Caption().size();
-  state_->looks_default = form.ButtonThatLooksDefault();
 }
 
 DrawnWindow::~DrawnWindow() {
@@ -108,14 +98,21 @@ void DrawnWindow::SetScale(int scale) {
   scale = std::max(1, scale);
   if (scale == scale_) return;
   scale_ = scale;
-  host_.Resized(Size());
-  InvalidateAll();
+  ReportSize();
 }
 
 void DrawnWindow::SetDrawsFrame(bool draws_frame) {
   if (draws_frame == draws_frame_) return;
   draws_frame_ = draws_frame;
-  host_.Resized(Size());
+  ReportSize();
+}
+
+// The host hears of a size only when it changes: a form that only moves has none.
+void DrawnWindow::ReportSize() {
+  const TSize size = Size();
+  if (size == state_->reported) return;
+  state_->reported = size;
+  host_.Resized(size);
   InvalidateAll();
 }
 
@@ -182,11 +179,27 @@ const Pixels& DrawnWindow::Image() {
   return pixels_;
 }
 
+TRect DrawnWindow::CentreOn(const TRect& screen, FrameExtents frame) {
+  const TSize size = Size();
+  const TSize outer{size.Width + frame.left + frame.right, size.Height + frame.top + frame.bottom};
+  const TRect at = TForm::CentredOn(
+      {screen.Left / scale_, screen.Top / scale_, screen.Width / scale_, screen.Height / scale_},
+      {outer.Width / scale_, outer.Height / scale_});
+  input::Moved(form_, at.Left, at.Top);
+  return {at.Left * scale_, at.Top * scale_, outer.Width, outer.Height};
+}
+
+void DrawnWindow::FrameMoved(int x, int y) {
+  // Rounded down to whole layout pixels, also left of and above the screen's origin.
+  const auto layout = [this](int v) { return v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_); };
+  if (layout(x) != form_.Left() || layout(y) != form_.Top())
+    input::Moved(form_, layout(x), layout(y));
+}
+
 void DrawnWindow::FormChanged(Aspect aspect) {
   switch (aspect) {
     case Aspect::Bounds:
-      host_.Resized(Size());
-      InvalidateAll();
+      ReportSize();
       break;
     case Aspect::Caption:
     case Aspect::Style:
@@ -229,7 +242,8 @@ void DrawnWindow::InvalidateAll() {
 void DrawnWindow::Damage(const TRect& layout_rect) {
   const TSize outer = OuterSize({form_.ClientWidth(), form_.ClientHeight()}, draws_frame_);
   const TRect rect = Intersection(layout_rect, {0, 0, outer.Width, outer.Height});
-  if (IsEmpty(rect) || !Painted()) return;
+  // What is already waiting to be painted is not reported again.
+  if (IsEmpty(rect) || !Painted() || Union(dirty_, rect) == dirty_) return;
   dirty_ = Union(dirty_, rect);
   host_.Damaged({rect.Left * scale_, rect.Top * scale_, rect.Width * scale_, rect.Height * scale_});
 }
@@ -245,8 +259,8 @@ void DrawnWindow::InvalidateControl(const TControl* control) {
   Invalidate(rect);
 }
 
-// Repaints what moved with the focus: the old and the new focused control, the old
-// and the new default-looking button. The caret starts at the end of a text.
+// Repaints what moved with the focus: the old and the new focused control (the layer
+// tells the buttons whose default look changes). The caret starts at the end of a text.
 void DrawnWindow::Follow() {
   State& s = *state_;
   const TControl* focused = form_.ActiveControl();
@@ -256,12 +270,6 @@ void DrawnWindow::Follow() {
     InvalidateControl(focused);
     s.focused = focused;
     if (TakesText(focused)) s.look.caret = s.look.anchor = focused->Caption().size();
-  }
-  const TControl* looks_default = form_.ButtonThatLooksDefault();
-  if (looks_default != s.looks_default) {
-    InvalidateControl(s.looks_default);
-    InvalidateControl(looks_default);
-    s.looks_default = looks_default;
   }
 }
 
@@ -341,11 +349,9 @@ void DrawnWindow::PointerPress(int x, int y, PointerButton button, bool double_c
   State& s = *state_;
   const int lx = x / scale_, ly = y / scale_;
   if (s.look.dropped_down) {
-    // Any press closes the open list; one on the combo box's button does no more.
+    // A press anywhere closes the open list, and does no more.
     CloseDropDown();
-    const TControl* combo = s.focused;
-    int cx = 0, cy = 0;
-    if (ControlAt(lx, ly, cx, cy) == combo && combo && ComboButton(*combo).Contains(cx, cy)) return;
+    return;
   }
   if (button != PointerButton::Left || !form_.AcceptsInput()) return;
   if (draws_frame_) {
@@ -447,8 +453,15 @@ void DrawnWindow::KeyPress(int key, TShiftState shift, std::string_view text) {
     CloseDropDown();
     return;
   }
+  const TControl* focused_before = form_.ActiveControl();
   if (input::Key(form_, key, shift)) {
     Follow();
+    // Tabbing into a text selects all of it.
+    const TControl* now = form_.ActiveControl();
+    if (key == VK_TAB && now != focused_before && TakesText(now)) {
+      s.look.anchor = 0;
+      s.look.caret = now->Caption().size();
+    }
     return;
   }
   if (!form_.AcceptsInput()) return;

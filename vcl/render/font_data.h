@@ -16,6 +16,13 @@ struct Glyph {
   std::uint32_t bits;  // offset of the first row in the strike's bits
 };
 
+// Added to the pen between two characters; sorted by the pair.
+struct Kern {
+  std::uint16_t first;
+  std::uint16_t second;
+  std::int8_t x;
+};
+
 struct Strike {
   const char* family;
   int pixels;  // the size asked for: the character height
@@ -26,6 +33,8 @@ struct Strike {
   const Glyph* glyphs;  // sorted by code
   int glyph_count;
   const std::uint8_t* bits;
+  const Kern* kerns;
+  int kern_count;
 };
 
 extern const Strike kStrikes[];

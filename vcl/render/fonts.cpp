@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "vcl/render/font_data.h"
 
@@ -60,6 +61,15 @@ char32_t NextChar(std::string_view text, std::size_t& at) {
   return code;
 }
 
+int KernOf(const Strike& strike, char32_t first, char32_t second) {
+  const Kern* end = strike.kerns + strike.kern_count;
+  const auto before = [](const Kern& k, std::pair<char32_t, char32_t> pair) {
+    return k.first < pair.first || (k.first == pair.first && k.second < pair.second);
+  };
+  const Kern* it = std::lower_bound(strike.kerns, end, std::pair{first, second}, before);
+  return it != end && it->first == first && it->second == second ? it->x : 0;
+}
+
 // A character the face lacks is drawn as a question mark.
 const Glyph* GlyphOf(const Strike& strike, char32_t code) {
   const Glyph* glyph = Find(strike, code);
@@ -71,9 +81,12 @@ int Walk(const TFont& font, std::string_view text, Each each) {
   const Strike& strike = StrikeFor(font);
   const int extra = StruckTwice(font, strike) ? 1 : 0;
   int pen = 0;
+  char32_t previous = 0;
   for (std::size_t at = 0; at < text.size();) {
     const Glyph* glyph = GlyphOf(strike, NextChar(text, at));
     if (!glyph) continue;
+    if (previous) pen += KernOf(strike, previous, glyph->code);
+    previous = glyph->code;
     each(strike, *glyph, pen, extra);
     pen += glyph->advance + extra;
   }

@@ -89,7 +89,7 @@ constexpr std::array<const char*, 12> kHelpGlyph = {
     "     ..   ", "    ..    ", "    ..    ", "          ", "    ..    ", "    ..    ",
 };
 constexpr std::uint32_t kHelpColour = 0x008080;
-constexpr int kGlyphSpacing = 4;
+constexpr int kGlyphSpacing = 2;
 
 // The close box's cross, one string a row.
 constexpr std::array<const char*, 7> kCross = {
@@ -163,6 +163,7 @@ void PaintButton(Canvas& canvas, const TButton& button, const Look& look) {
   const TForm* form = button.Form();
   const bool looks_default = form && form->ButtonThatLooksDefault() == &button;
   const bool pressed = look.pressed == &button;
+  // The frame and the bevels take the button's whole size, 75 x 25 in the forms.
   TRect r = Local(button);
   canvas.Fill(r, kFace);
   if (looks_default) {
@@ -183,7 +184,9 @@ void PaintButton(Canvas& canvas, const TButton& button, const Look& look) {
   const bool glyph = button.Kind() == ControlKind::BitBtn &&
                      static_cast<const TBitBtn&>(button).BitBtnKind() == bkHelp;
   const int glyph_width = glyph ? int(std::char_traits<char>::length(kHelpGlyph[0])) : 0;
-  const int content = text.Width + (glyph ? glyph_width + kGlyphSpacing : 0);
+  // The glyph and the caption are centred as one, with a little more room between
+  // them than the caption is then drawn with.
+  const int content = text.Width + (glyph ? glyph_width + kGlyphSpacing + 2 : 0);
   const int shift = pressed ? 1 : 0;
   int x = (button.Width() - content) / 2 + shift;
   if (glyph) {
@@ -210,7 +213,7 @@ void PaintGroupFrame(Canvas& canvas, const TWinControl& group) {
   canvas.Fill({0, h - 1, w, 1}, kLight);
   if (group.Caption().empty()) return;
   const TSize text = CaptionExtent(font, group.Caption());
-  canvas.Fill({7, 0, text.Width + 2, text.Height}, kFace);
+  canvas.Fill({7, 0, text.Width + 3, text.Height}, kFace);
   PaintCaptionLine(canvas, group, 8, 0, group.Caption());
 }
 
@@ -230,7 +233,7 @@ void PaintCheckBox(Canvas& canvas, const TCheckBox& box, const Look& look) {
   const int y = (box.Height() - text.Height) / 2;
   PaintCaptionLine(canvas, box, kIndicatorTextLeft, y, box.Caption());
   if (look.focused == &box)
-    canvas.FocusRect({kIndicatorTextLeft - 1, y, text.Width + 2, text.Height});
+    canvas.FocusRect({kIndicatorTextLeft - 3, y - 2, text.Width + 6, text.Height + 4});
 }
 
 void PaintRadioGroup(Canvas& canvas, const TRadioGroup& group, const Look& look) {
@@ -253,7 +256,8 @@ void PaintRadioGroup(Canvas& canvas, const TRadioGroup& group, const Look& look)
     const int x = item.Left + kIndicatorTextLeft;
     const int y = item.Top + (item.Height - extent.Height) / 2;
     PaintCaptionLine(canvas, group, x, y, text);
-    if (look.focused == &group && on) canvas.FocusRect({x - 1, y, extent.Width + 2, extent.Height});
+    if (look.focused == &group && on)
+      canvas.FocusRect({x - 3, y - 2, extent.Width + 6, extent.Height + 4});
   }
 }
 
@@ -312,11 +316,17 @@ void PaintComboBox(Canvas& canvas, const TComboBox& combo, const Look& look) {
   canvas.Fill(field, enabled ? kWindow : kFace);
   PaintEditText(canvas, combo, field, look);
   const bool down = look.pressed == &combo;
+  const int right = button.Left + button.Width - 1, bottom = button.Top + button.Height - 1;
   if (down) {
     canvas.Edge(button, kDark, kDark);
   } else {
-    canvas.Edge(button, kLight, kShadow);
-    canvas.Edge(Shrunk(button, 1), kFace, kDark);
+    // The classic arrow button's black edge reaches a pixel past its other lines.
+    canvas.Fill({button.Left - 1, bottom, button.Width + 1, 1}, kShadow);
+    canvas.Fill({right, button.Top - 1, 1, button.Height + 1}, kShadow);
+    canvas.Fill({button.Left, button.Top, button.Width - 2, 1}, kLight);
+    canvas.Fill({button.Left, button.Top, 1, button.Height - 2}, kLight);
+    canvas.Fill({button.Left, bottom - 1, button.Width - 1, 1}, kDark);
+    canvas.Fill({right - 1, button.Top, 1, button.Height - 1}, kDark);
   }
   const int x = button.Left + (button.Width - 7) / 2 - 1 + (down ? 1 : 0);
   const int y = button.Top + (button.Height - 4) / 2 - 1 + (down ? 1 : 0);
@@ -437,15 +447,21 @@ void PaintClient(Canvas& canvas, const TForm& form, const Look& look) {
   PaintChildren(canvas, form, look);
   if (look.dropped_down && look.focused && look.focused->Kind() == ControlKind::ComboBox) {
     const auto& combo = static_cast<const TComboBox&>(*look.focused);
-    TRect at = combo.BoundsRect();
-    for (const TWinControl* p = combo.Parent(); p && p != &form; p = p->Parent()) {
-      at.Left += p->Left();
-      at.Top += p->Top();
-    }
+    const TRect at = InForm(combo);
     const auto saved = canvas.Enter({at.Left, at.Top, form.ClientWidth(), form.ClientHeight()});
     PaintDropDown(canvas, combo);
     canvas.Restore(saved);
   }
+}
+
+TRect InForm(const TControl& control) {
+  TRect rect = control.BoundsRect();
+  for (const TWinControl* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form;
+       parent = parent->Parent()) {
+    rect.Left += parent->Left();
+    rect.Top += parent->Top();
+  }
+  return rect;
 }
 
 TRect CaptionBar(TSize outer) {
@@ -479,7 +495,7 @@ void PaintFrame(Canvas& canvas, const TForm& form, TSize outer, const Look& look
     title += "...";
   }
   const auto saved = canvas.Enter({caption.Left, caption.Top, room + 2, caption.Height});
-  canvas.Text(bold, 2, (caption.Height - LineHeight(bold)) / 2, title,
+  canvas.Text(bold, 2, (caption.Height - LineHeight(bold) + 1) / 2, title,
               look.active ? kActiveCaptionText : kInactiveCaptionText);
   canvas.Restore(saved);
 
