@@ -62,7 +62,7 @@ void StartPrivateServer() {
 x11::X11Platform& SharedPlatform() {
   static x11::X11Platform* platform = [] {
     StartPrivateServer();
-    return new x11::X11Platform();
+    return new x11::X11Platform(x11::Connect());
   }();
   return *platform;
 }

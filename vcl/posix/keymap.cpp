@@ -22,6 +22,29 @@ int CodeOfSym(xkb_keysym_t sym) {
       return VK_SPACE;
     case XKB_KEY_F4:
       return VK_F4;
+    case XKB_KEY_BackSpace:
+      return VK_BACK;
+    case XKB_KEY_Delete:
+    case XKB_KEY_KP_Delete:
+      return VK_DELETE;
+    case XKB_KEY_Home:
+    case XKB_KEY_KP_Home:
+      return VK_HOME;
+    case XKB_KEY_End:
+    case XKB_KEY_KP_End:
+      return VK_END;
+    case XKB_KEY_Left:
+    case XKB_KEY_KP_Left:
+      return VK_LEFT;
+    case XKB_KEY_Right:
+    case XKB_KEY_KP_Right:
+      return VK_RIGHT;
+    case XKB_KEY_Up:
+    case XKB_KEY_KP_Up:
+      return VK_UP;
+    case XKB_KEY_Down:
+    case XKB_KEY_KP_Down:
+      return VK_DOWN;
     default:
       break;
   }

@@ -1,10 +1,15 @@
 #include "vcl/x11/display.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstring>
+#include <future>
+#include <initializer_list>
 #include <string_view>
+#include <thread>
 
 namespace vcl::x11 {
 
@@ -14,7 +19,21 @@ void Refuse(const char* line) {
   std::_Exit(1);
 }
 
-Display::Display() {
+namespace {
+
+// A descriptor among 0, 1 and 2 left closed by the caller would be reused by the next
+// open: the display's connection would become "stderr". A write to a stream nobody
+// reads fails instead of ending the program.
+void GuardStandardStreams() {
+  for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO})
+    if (fcntl(fd, F_GETFD) == -1) open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+  std::signal(SIGPIPE, SIG_IGN);
+}
+
+}  // namespace
+
+OpenedDisplay Connect() {
+  GuardStandardStreams();
   // xcb reads DISPLAY and the authority file (XAUTHORITY or the home's .Xauthority).
   char* host = nullptr;
   int display = 0;
@@ -22,11 +41,43 @@ Display::Display() {
   if (!xcb_parse_display(nullptr, &host, &display, &screen))
     Refuse("jestro: cannot open the display");
   std::free(host);
+  OpenedDisplay connected;
   {
     const posix::DisplayWait wait;
-    connection_ = xcb_connect(nullptr, &screen_number_);
+    connected.connection = xcb_connect(nullptr, &connected.screen);
   }
-  if (xcb_connection_has_error(connection_) != 0) Refuse("jestro: cannot open the display");
+  if (xcb_connection_has_error(connected.connection) != 0)
+    Refuse("jestro: cannot open the display");
+  return connected;
+}
+
+OpenedDisplay ConnectWithin(std::chrono::milliseconds limit) {
+  GuardStandardStreams();
+  char* host = nullptr;
+  int display = 0;
+  int screen = 0;
+  if (!xcb_parse_display(nullptr, &host, &display, &screen)) return {};
+  std::free(host);
+  // A server that takes the connection and never answers holds xcb_connect for ever: the
+  // thread is left to it, and the program goes on without the display.
+  auto answer = std::make_shared<std::promise<OpenedDisplay>>();
+  std::future<OpenedDisplay> answered = answer->get_future();
+  std::thread([answer] {
+    OpenedDisplay connected;
+    connected.connection = xcb_connect(nullptr, &connected.screen);
+    answer->set_value(connected);
+  }).detach();
+  if (answered.wait_for(limit) != std::future_status::ready) return {};
+  OpenedDisplay connected = answered.get();
+  if (xcb_connection_has_error(connected.connection) != 0) {
+    xcb_disconnect(connected.connection);
+    return {};
+  }
+  return connected;
+}
+
+Display::Display(OpenedDisplay connected)
+    : connection_(connected.connection), screen_number_(connected.screen) {
   auto roots = xcb_setup_roots_iterator(xcb_get_setup(connection_));
   if (screen_number_ < 0 || screen_number_ >= roots.rem)
     Refuse("jestro: the display has no such screen");

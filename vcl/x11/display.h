@@ -5,6 +5,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -22,17 +23,19 @@ template <typename Reply>
 using Owned = std::unique_ptr<Reply, FreeReply>;
 
 // The atoms the backend uses, interned at once at start.
-#define JESTRO_X11_ATOMS(X)                                                                     \
-  X(WM_PROTOCOLS)                                                                               \
-  X(WM_DELETE_WINDOW)                                                                           \
-  X(WM_STATE) X(WM_CHANGE_STATE) X(UTF8_STRING) X(_NET_WM_NAME) X(_NET_WM_ICON) X(_NET_WM_PID)  \
-      X(_NET_WM_PING) X(_NET_WM_STATE) X(_NET_WM_STATE_ABOVE) X(_NET_WM_STATE_MODAL)            \
-          X(_NET_WM_STATE_SKIP_TASKBAR) X(_NET_WM_STATE_SKIP_PAGER) X(_NET_WM_STATE_HIDDEN)     \
-              X(_NET_WM_STATE_SHADED) X(_NET_WM_WINDOW_TYPE) X(_NET_WM_WINDOW_TYPE_NORMAL)      \
-                  X(_NET_WM_WINDOW_TYPE_DIALOG) X(_NET_WM_DESKTOP) X(_NET_CURRENT_DESKTOP)      \
-                      X(_NET_ACTIVE_WINDOW) X(_NET_FRAME_EXTENTS) X(_NET_REQUEST_FRAME_EXTENTS) \
-                          X(_NET_WM_USER_TIME) X(_MOTIF_WM_HINTS) X(RESOURCE_MANAGER)           \
-                              X(_NET_SUPPORTING_WM_CHECK) X(WM_CLIENT_LEADER) X(XWAYLAND)
+#define JESTRO_X11_ATOMS(X)                                                                      \
+  X(WM_PROTOCOLS)                                                                                \
+  X(WM_DELETE_WINDOW)                                                                            \
+  X(WM_STATE)                                                                                    \
+  X(WM_CHANGE_STATE)                                                                             \
+  X(UTF8_STRING) X(_NET_WM_NAME) X(_NET_WM_ICON) X(_NET_WM_PID) X(_NET_WM_PING) X(_NET_WM_STATE) \
+      X(_NET_WM_STATE_ABOVE) X(_NET_WM_STATE_MODAL) X(_NET_WM_STATE_SKIP_TASKBAR)                \
+          X(_NET_WM_STATE_SKIP_PAGER) X(_NET_WM_STATE_HIDDEN) X(_NET_WM_STATE_SHADED)            \
+              X(_NET_WM_WINDOW_TYPE) X(_NET_WM_WINDOW_TYPE_NORMAL) X(_NET_WM_WINDOW_TYPE_DIALOG) \
+                  X(_NET_WM_DESKTOP) X(_NET_CURRENT_DESKTOP) X(_NET_ACTIVE_WINDOW)               \
+                      X(_NET_FRAME_EXTENTS) X(_NET_REQUEST_FRAME_EXTENTS) X(_NET_WM_USER_TIME)   \
+                          X(_MOTIF_WM_HINTS) X(RESOURCE_MANAGER) X(_NET_SUPPORTING_WM_CHECK)     \
+                              X(WM_CLIENT_LEADER) X(XWAYLAND)
 
 struct Atoms {
 #define JESTRO_X11_ATOM_FIELD(name) xcb_atom_t name = XCB_ATOM_NONE;
@@ -40,10 +43,20 @@ struct Atoms {
 #undef JESTRO_X11_ATOM_FIELD
 };
 
+// An answered connection to the display the environment names, and its screen number.
+struct OpenedDisplay {
+  xcb_connection_t* connection = nullptr;
+  int screen = 0;
+};
+// Within the deadline of every display wait, or the program ends with one line.
+OpenedDisplay Connect();
+// Null when the display is not named, refuses or has not answered within the limit.
+OpenedDisplay ConnectWithin(std::chrono::milliseconds limit);
+
 class Display {
  public:
-  // Connects to the display the environment names, or ends the program with one line.
-  Display();
+  // Takes the connection; ends the program with one line on a screen it cannot use.
+  explicit Display(OpenedDisplay connected);
   ~Display();
   Display(const Display&) = delete;
   Display& operator=(const Display&) = delete;

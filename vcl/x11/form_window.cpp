@@ -206,7 +206,8 @@ void FormWindow::SyncHints() {
 
 void FormWindow::SyncCaption() {
   xcb_connection_t* connection = platform_.X().Connection();
-  const std::string& caption = form_.Caption();
+  // A screen cover's window is never shown: the cover alone bears the name.
+  const std::string caption = form_.IsScreenCover() ? std::string() : form_.Caption();
   Replace(connection, window_, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8, caption.data(),
           caption.size());
   Replace(connection, window_, platform_.X().Atom()._NET_WM_NAME, platform_.X().Atom().UTF8_STRING,
@@ -258,6 +259,7 @@ void FormWindow::SyncStyle() {
   const std::uint32_t face = render::ToPixel(form_.Color());
   xcb_change_window_attributes(connection, window_, XCB_CW_BACK_PIXEL, &face);
   SyncStates();
+  SyncCaption();
   // A brush cleared (or set again) on a shown form swaps its window and the cover.
   if (form_.Visible() && form_.IsScreenCover() != (cover_ && cover_->Visible())) SyncVisible();
 }
@@ -305,6 +307,7 @@ void FormWindow::SyncVisible() {
   SyncHints();
   xcb_map_window(connection, window_);
   pending_ = {0, 0, size_.Width, size_.Height};
+  platform_.ShowTaskbarEntry();
 }
 
 void FormWindow::Center() {
@@ -313,15 +316,21 @@ void FormWindow::Center() {
   // Before the first show the frame is not known yet: the client stands in for it
   // until the window manager has put its frame around it.
   centre_when_framed_ = !shown_ && form_.BorderStyle() != bsNone && platform_.X().WindowManaged();
-  const TSize outer{size_.Width + frame_[0] + frame_[1], size_.Height + frame_[2] + frame_[3]};
-  const TRect at = TForm::CentredOn(screen, outer);
+  // In layout pixels, so that a doubled screen puts the window at the doubled place.
+  const int scale = Scale();
+  const TSize outer{(size_.Width + frame_[0] + frame_[1]) / scale,
+                    (size_.Height + frame_[2] + frame_[3]) / scale};
+  const TRect layout = TForm::CentredOn(
+      {screen.Left / scale, screen.Top / scale, screen.Width / scale, screen.Height / scale},
+      outer);
+  const TRect at{layout.Left * scale, layout.Top * scale, 0, 0};
   at_x_ = at.Left;
   at_y_ = at.Top;
   const std::uint32_t place[] = {std::uint32_t(at.Left), std::uint32_t(at.Top)};
   xcb_configure_window(platform_.X().Connection(), window_,
                        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
   SyncHints();
-  input::Moved(form_, at.Left / Scale(), at.Top / Scale());
+  input::Moved(form_, layout.Left, layout.Top);
 }
 
 void FormWindow::Activate() {

@@ -2,6 +2,7 @@
 
 #include <sys/statvfs.h>
 
+#include "vcl/application.h"
 #include "vcl/form.h"
 #include "vcl/input.h"
 #include "vcl/posix/error_box.h"
@@ -10,17 +11,17 @@
 #include "vcl/timer.h"
 #include "vcl/x11/form_window.h"
 #include "vcl/x11/screen_cover.h"
+#include "vcl/x11/taskbar_entry.h"
 
 namespace vcl::x11 {
 
-X11Platform::X11Platform() : keyboard_(display_), quit_signals_(loop_, [] { input::Quit(); }) {
+X11Platform::X11Platform(OpenedDisplay connected)
+    : display_(connected), keyboard_(display_), quit_signals_(loop_, [] { input::Quit(); }) {
   xcb_connection_t* connection = display_.Connection();
-  // The group's leader: it is never shown.
-  leader_ = xcb_generate_id(connection);
-  xcb_create_window(connection, XCB_COPY_FROM_PARENT, leader_, display_.Root(), -1, -1, 1, 1, 0,
-                    XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, 0, nullptr);
-  xcb_change_property(connection, XCB_PROP_MODE_REPLACE, leader_, display_.Atom().WM_CLIENT_LEADER,
-                      XCB_ATOM_WINDOW, 32, 1, &leader_);
+  taskbar_ = std::make_unique<TaskbarEntry>(display_, [this] {
+    const TForm* front = Application ? Application->ActiveForm() : nullptr;
+    if (FormWindow* window = front ? WindowOf(*front) : nullptr) window->Activate();
+  });
   const std::uint32_t watched = kRootEvents;
   xcb_change_window_attributes(connection, display_.Root(), XCB_CW_EVENT_MASK, &watched);
   loop_.Watch(display_.Fd(), [this] { DrainEvents(); });
@@ -29,7 +30,7 @@ X11Platform::X11Platform() : keyboard_(display_), quit_signals_(loop_, [] { inpu
 
 X11Platform::~X11Platform() {
   loop_.Unwatch(display_.Fd());
-  xcb_destroy_window(display_.Connection(), leader_);
+  taskbar_.reset();
   xcb_flush(display_.Connection());
 }
 
@@ -58,17 +59,26 @@ void X11Platform::StopTimer(TTimer& timer) {
 }
 
 void X11Platform::ProcessEvents() {
-  DrainEvents();
+  // What was dispatched may have ended a loop: the caller looks before anything waits.
+  bool dispatched = DrainEvents();
   for (const auto& [window, form] : windows_) form->Paint();
   display_.Flush();
-  loop_.WaitAndDispatch();
+  // Replies read since may have brought events into xcb's queue, where polling the
+  // socket does not see them.
+  dispatched |= DrainEvents();
+  loop_.WaitAndDispatch(dispatched ? posix::EventLoop::Clock::now()
+                                   : posix::EventLoop::Clock::time_point::max());
   display_.CheckAlive();
 }
 
-void X11Platform::DrainEvents() {
-  while (const Owned<xcb_generic_event_t> event{xcb_poll_for_event(display_.Connection())})
+bool X11Platform::DrainEvents() {
+  bool dispatched = false;
+  while (const Owned<xcb_generic_event_t> event{xcb_poll_for_event(display_.Connection())}) {
     Dispatch(*event);
+    dispatched = true;
+  }
   display_.CheckAlive();
+  return dispatched;
 }
 
 void X11Platform::Dispatch(const xcb_generic_event_t& event) {
@@ -124,6 +134,10 @@ void X11Platform::Dispatch(const xcb_generic_event_t& event) {
     form->Handle(event);
     return;
   }
+  if (window == taskbar_->Window()) {
+    taskbar_->Handle(event);
+    return;
+  }
   // The roots: restacking and size changes for the cover; desktop changes.
   if (cover_) cover_->RootChanged(event);
   CheckInView();
@@ -138,16 +152,20 @@ void X11Platform::ShowErrorBox(const std::string& caption, const std::string& te
 }
 
 void X11Platform::SetTitle(const std::string& title) {
-  xcb_change_property(display_.Connection(), XCB_PROP_MODE_REPLACE, leader_, XCB_ATOM_WM_NAME,
-                      XCB_ATOM_STRING, 8, std::uint32_t(title.size()), title.data());
+  taskbar_->SetTitle(title);
 }
 
 void X11Platform::SetIcon(const TPicture& icon) {
   icon_ = icon;
+  taskbar_->SetIcon(icon);
 }
 
 xcb_window_t X11Platform::Leader() const {
-  return leader_;
+  return taskbar_->Window();
+}
+
+void X11Platform::ShowTaskbarEntry() {
+  taskbar_->Show();
 }
 
 void X11Platform::Add(FormWindow& window) {
@@ -176,7 +194,13 @@ std::int64_t X11Platform::SystemVolumeSize() {
 }
 
 std::unique_ptr<Platform> Open() {
-  return std::make_unique<X11Platform>();
+  return std::make_unique<X11Platform>(Connect());
+}
+
+std::unique_ptr<Platform> TryOpen(std::chrono::milliseconds limit) {
+  const OpenedDisplay connected = ConnectWithin(limit);
+  if (!connected.connection) return nullptr;
+  return std::make_unique<X11Platform>(connected);
 }
 
 }  // namespace vcl::x11

@@ -19,10 +19,11 @@ namespace vcl::x11 {
 
 class FormWindow;
 class ScreenCover;
+class TaskbarEntry;
 
 class X11Platform : public Platform {
  public:
-  X11Platform();
+  explicit X11Platform(OpenedDisplay connected);
   ~X11Platform() override;
 
   std::unique_ptr<Peer> CreatePeer(TControl& control) override;
@@ -39,6 +40,8 @@ class X11Platform : public Platform {
   const TPicture& Icon() const { return icon_; }
   // The window that groups the forms and stands for the application on the taskbar.
   xcb_window_t Leader() const;
+  // A form is shown: the application's entry goes on the taskbar.
+  void ShowTaskbarEntry();
   // The windows of the forms, by X window.
   void Add(FormWindow& window);
   void Remove(FormWindow& window);
@@ -54,7 +57,8 @@ class X11Platform : public Platform {
   posix::EventLoop& Loop() { return loop_; }
 
  private:
-  void DrainEvents();
+  // Dispatches every event already at hand; false when there was none.
+  bool DrainEvents();
   void Dispatch(const xcb_generic_event_t& event);
 
   Display display_;
@@ -63,7 +67,7 @@ class X11Platform : public Platform {
   posix::QuitSignals quit_signals_;
   std::map<const TTimer*, posix::EventLoop::TimerId> timers_;
   std::map<xcb_window_t, FormWindow*> windows_;
-  xcb_window_t leader_ = XCB_NONE;
+  std::unique_ptr<TaskbarEntry> taskbar_;
   ScreenCover* cover_ = nullptr;
   TPicture icon_;
 };
@@ -71,5 +75,8 @@ class X11Platform : public Platform {
 // The platform, once the display is open; ends the program with one line when it
 // cannot be opened.
 std::unique_ptr<Platform> Open();
+// The platform, or null when the display is not named, refuses or has not answered
+// within the limit (the program may then turn to another display server).
+std::unique_ptr<Platform> TryOpen(std::chrono::milliseconds limit);
 
 }  // namespace vcl::x11
