@@ -1083,6 +1083,12 @@ class Sway(NestedCompositor):
                                          self.program_windows("covered")))
                 time.sleep(0.5)
                 self.assertEqual(presses(), 1)
+            with self.step("the dialog's caption, drawn by the program, moves it"):
+                box = self.program_windows("before the drag")
+                caption = (box.x + 60, box.y + 9)
+                self.x.drag(caption, (caption[0] + 150, caption[1] + 100))
+                self.x.move_pointer(*self.rest)
+                self.assertEqual(self.program_windows("dragged"), box.moved(150, 100))
 
         hidden_by = (("the scratchpad", "super+shift+minus", "scratchpad show"),
                      ("a workspace move", "super+shift+2",

@@ -22,7 +22,9 @@ struct ScreenCover::Part {
   zwlr_layer_surface_v1* layer = nullptr;
   xdg_surface* shell_surface = nullptr;
   xdg_toplevel* toplevel = nullptr;
-  int width = 0, height = 0;  // a window part's own size
+  int width = 0, height = 0;  // a window part's own size; a layer part's, once configured
+  int x = 0, y = 0;           // a layer part's output, in the compositor's space
+  const ScreenCover* cover = nullptr;
   BufferSet buffers;
 
   ~Part() {
@@ -40,6 +42,8 @@ void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, u
                     uint32_t height) {
   zwlr_layer_surface_v1_ack_configure(layer, serial);
   ScreenCover::Part& part = *static_cast<ScreenCover::Part*>(data);
+  part.width = int(width);
+  part.height = int(height);
   ScreenCover::Configure(part, int(width), int(height));
 }
 // The output went away: its part has nothing left to cover.
@@ -91,9 +95,31 @@ void ScreenCover::Hide() {
   platform_.CoverChanged();
 }
 
+void ScreenCover::SetHoles(std::vector<TRect> holes) {
+  if (holes == holes_) return;
+  holes_ = std::move(holes);
+  for (const auto& part : parts_) {
+    if (!part->layer || part->width <= 0) continue;
+    Punch(*part);
+    wl_surface_commit(part->surface);
+  }
+}
+
+void ScreenCover::Punch(Part& part) const {
+  wl_region* region = wl_compositor_create_region(platform_.Connection().compositor);
+  wl_region_add(region, 0, 0, part.width, part.height);
+  for (const TRect& hole : holes_)
+    wl_region_subtract(region, hole.Left - part.x, hole.Top - part.y, hole.Width, hole.Height);
+  wl_surface_set_input_region(part.surface, region);
+  wl_region_destroy(region);
+}
+
 void ScreenCover::AddLayerPart(const Output& output) {
   Display& display = platform_.Connection();
   auto part = std::make_unique<Part>(platform_, output.scale);
+  part->x = output.x;
+  part->y = output.y;
+  part->cover = this;
   part->surface = wl_compositor_create_surface(display.compositor);
   platform_.TheSeat().Register(part->surface, this);
   part->layer =
@@ -139,6 +165,7 @@ void ScreenCover::Configure(Part& part, int width, int height) {
   if (!buffer) return;
   buffer->MarkBusy();
   wl_surface_set_buffer_scale(part.surface, part.scale);
+  if (part.cover) part.cover->Punch(part);
   wl_surface_attach(part.surface, buffer->Native(), 0, 0);
   wl_surface_damage(part.surface, 0, 0, width, height);
   wl_surface_commit(part.surface);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "vcl/types.h"
 #include "vcl/wayland/input_target.h"
 #include "vcl/wayland/shm_buffer.h"
 
@@ -37,12 +38,17 @@ class ScreenCover : private InputTarget {
   bool Layered() const;
   // The window the ones above it are children of, where it is one.
   xdg_toplevel* Parent() const;
+  // Where the overlays above it stand, in the compositor's space: the cover takes no
+  // input there. Compositors stack overlays each their own way (sway puts a newer one
+  // beneath), and a cover above a dialog would take its clicks.
+  void SetHoles(std::vector<TRect> holes);
 
   // One surface of it, and its pixels for the size the compositor gives.
   struct Part;
   static void Configure(Part& part, int width, int height);
 
  private:
+  void Punch(Part& part) const;
   void AddLayerPart(const Output& output);
   void AddWindowPart(const std::string& title);
 
@@ -55,6 +61,7 @@ class ScreenCover : private InputTarget {
 
   WaylandPlatform& platform_;
   std::vector<std::unique_ptr<Part>> parts_;
+  std::vector<TRect> holes_;
 };
 
 }  // namespace vcl::wayland

@@ -178,7 +178,14 @@ void FormWindow::MapOverlay() {
   PlaceOverlay();
 }
 
+std::optional<TRect> FormWindow::OverlayPlace() const {
+  if (!layer_) return std::nullopt;
+  const TSize size = drawn_.Size();
+  return TRect{left_, top_, size.Width / drawn_.Scale(), size.Height / drawn_.Scale()};
+}
+
 void FormWindow::PlaceOverlay() {
+  platform_.OverlaysMoved();
   const Output* output = OutputAt(left_, top_);
   const int x = output ? left_ - output->x : left_, y = output ? top_ - output->y : top_;
   const TSize size = drawn_.Size();
@@ -262,7 +269,9 @@ void FormWindow::Unmap() {
   shell_surface_ = nullptr;
   toplevel_ = nullptr;
   decoration_ = nullptr;
+  const bool was_overlay = layer_ != nullptr;
   layer_ = nullptr;
+  if (was_overlay) platform_.OverlaysMoved();
   configured_ = false;
   dragging_ = false;
   buffers_.Clear();
@@ -322,15 +331,9 @@ void FormWindow::StartMove() {
 }
 
 void FormWindow::PointerMotion(double x, double y) {
-  if (dragging_) {
-    // The surface follows the pointer: its place changes by how far the pointer went.
-    left_ += int(std::lround(x - drag_x_));
-    top_ += int(std::lround(y - drag_y_));
-    PlaceOverlay();
-    wl_surface_commit(surface_);
-    input::Moved(form_, left_, top_);
-    return;
-  }
+  // While its caption is dragged an overlay stays put: the pointer's place in it then
+  // tells exactly how far the pointer went, and the window goes there on the release.
+  if (dragging_) return;
   const int scale = drawn_.Scale();
   drawn_.PointerMotion(int(x * scale), int(y * scale));
 }
@@ -348,7 +351,14 @@ void FormWindow::PointerButton(double x, double y, render::PointerButton button,
     drag_y_ = y;
     drawn_.PointerPress(int(x * scale), int(y * scale), button, double_click);
   } else {
-    dragging_ = false;
+    if (dragging_) {
+      dragging_ = false;
+      left_ += int(std::lround(x - drag_x_));
+      top_ += int(std::lround(y - drag_y_));
+      PlaceOverlay();
+      wl_surface_commit(surface_);
+      input::Moved(form_, left_, top_);
+    }
     drawn_.PointerRelease(int(x * scale), int(y * scale), button);
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 #include "vcl/peer.h"
 #include "vcl/render/drawn_window.h"
@@ -45,6 +46,8 @@ class FormWindow final : public Peer, private InputTarget, private render::Drawn
   void KeepInView();
 
   TForm& Form() const { return form_; }
+  // Where an overlay stands in the compositor's space; nothing for other windows.
+  std::optional<TRect> OverlayPlace() const;
   wl_surface* Surface() const { return surface_; }
   render::DrawnWindow& Drawn() { return drawn_; }
 

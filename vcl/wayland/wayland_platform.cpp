@@ -108,6 +108,13 @@ void WaylandPlatform::CoverChanged() {
   }
 }
 
+void WaylandPlatform::OverlaysMoved() {
+  std::vector<TRect> holes;
+  for (const FormWindow* window : windows_)
+    if (const std::optional<TRect> place = window->OverlayPlace()) holes.push_back(*place);
+  cover_.SetHoles(std::move(holes));
+}
+
 void WaylandPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {
   posix::ShowErrorBox(caption, text);
 }

@@ -53,6 +53,8 @@ class WaylandPlatform : public Platform {
   // The cover, shown by the form that is one; windows shown while it is up lie above it.
   ScreenCover& Cover() { return cover_; }
   void CoverChanged();
+  // An overlay above the cover was placed, or went.
+  void OverlaysMoved();
 
  private:
   void Present();
