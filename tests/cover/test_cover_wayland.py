@@ -1076,6 +1076,7 @@ class Sway(NestedCompositor):
         with self.step("the setup window appears; Enter presses Install"):
             program, _ = self.start_and_press_install()
             self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
+            shown = time.monotonic()
         self.check_windows("the format dialog runs", beneath)
         if os.environ.get("JESTRO_NATIVE"):
             with self.step("the cover takes the clicks on the window beneath"):
@@ -1120,6 +1121,23 @@ class Sway(NestedCompositor):
                 self.wait_until(lambda: self.window_box("Beneath") == beneath, AT_ONCE_S,
                                 "the window beneath back in its tile")
             self.assertTrue(program.running())
+
+        if not os.environ.get("JESTRO_NATIVE"):
+            return  # the toolkit's program shows no cover here
+        with self.step("Close, once the dialog accepts it, ends the run; then clicks reach the "
+                       "window beneath again"):
+            while True:
+                dialog = self.window_of_size(FORMAT_CLIENT, "closing", AT_ONCE_S)
+                attempt = time.monotonic()
+                self.click((dialog.x + FORMAT_BUTTON2[0], dialog.y + FORMAT_BUTTON2[1]))
+                time.sleep(1.0)
+                if not self.fits(self.program_windows("closing"), FORMAT_CLIENT):
+                    break
+                self.assertLess(attempt, shown + FORMAT_REFUSES_S[1], "no click closed the dialog")
+            setup = self.window_of_size(SETUP_CLIENT, "setup again", AT_ONCE_S)
+            before = presses()
+            self.click(self.clear_of(self.points_inside(beneath), setup))
+            self.wait_until(lambda: presses() > before, 2, "the window beneath logs the click")
 
 
 class SwayWayland(Sway):
