@@ -24,8 +24,9 @@ constexpr std::chrono::milliseconds kKeepInViewEvery{80};
 WaylandPlatform::WaylandPlatform(std::unique_ptr<Display> display)
     : display_(std::move(display)),
       quit_signals_(loop_, [] { input::Quit(); }),
-      seat_(display_->BindSeat(),
-            [this](std::function<void()> action) { Post(std::move(action)); }),
+      seat_(
+          display_->BindSeat(), [this](std::function<void()> action) { Post(std::move(action)); },
+          loop_),
       arrow_(display_->compositor, display_->shm, display_->desktop.scale),
       cover_(*this) {
   seat_.SetCursor(arrow_.Surface());
