@@ -1112,6 +1112,14 @@ class Sway(NestedCompositor):
                                     "beneath reaches nothing")
                 self.log(f"after {name} the dialog is {'in' if in_view else 'out of'} view")
             self.check_windows(f"after {name}")
+            moved = self.window_box("Beneath")
+            if os.environ.get("JESTRO_NATIVE") and self.second.contains(*moved.centre):
+                with self.step("the window beneath, on the other output now: the cover takes "
+                               "its clicks there too"):
+                    before = presses()
+                    self.click(moved.centre)
+                    time.sleep(0.5)
+                    self.assertEqual(presses(), before)
             with self.step(f"the dialog back from {name}, and the window beneath in its tile"):
                 if not in_view:
                     self.sway(undo)
