@@ -149,6 +149,7 @@ Display::~Display() {
   }
   if (output_manager) zxdg_output_manager_v1_destroy(output_manager);
   if (activation) xdg_activation_v1_destroy(activation);
+  if (data_devices) wl_data_device_manager_destroy(data_devices);
   if (layer_shell) zwlr_layer_shell_v1_destroy(layer_shell);
   if (decorations) zxdg_decoration_manager_v1_destroy(decorations);
   if (wm_base) xdg_wm_base_destroy(wm_base);
@@ -180,6 +181,9 @@ void Display::Announced(void* data, wl_registry* registry, std::uint32_t name,
   } else if (is == zwlr_layer_shell_v1_interface.name) {
     self.layer_shell =
         Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, 3);
+  } else if (is == wl_data_device_manager_interface.name) {
+    self.data_devices =
+        Bind<wl_data_device_manager>(registry, name, wl_data_device_manager_interface, version, 3);
   } else if (is == xdg_activation_v1_interface.name) {
     self.activation =
         Bind<xdg_activation_v1>(registry, name, xdg_activation_v1_interface, version, 1);

@@ -15,6 +15,7 @@ struct wl_registry;
 struct wl_compositor;
 struct wl_shm;
 struct wl_seat;
+struct wl_data_device_manager;
 struct wl_output;
 struct zxdg_output_v1;
 struct zxdg_output_manager_v1;
@@ -64,6 +65,7 @@ class Display {
   wl_compositor* compositor = nullptr;
   wl_shm* shm = nullptr;
   wl_seat* seat = nullptr;  // bound by BindSeat, once its user listens
+  wl_data_device_manager* data_devices = nullptr;
   xdg_wm_base* wm_base = nullptr;
   zxdg_decoration_manager_v1* decorations = nullptr;
   zwlr_layer_shell_v1* layer_shell = nullptr;
