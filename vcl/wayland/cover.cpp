@@ -24,7 +24,7 @@ struct ScreenCover::Part {
   xdg_toplevel* toplevel = nullptr;
   int width = 0, height = 0;  // a window part's own size; a layer part's, once configured
   int x = 0, y = 0;           // a layer part's output, in the compositor's space
-  const ScreenCover* cover = nullptr;
+  ScreenCover* cover = nullptr;
   BufferSet buffers;
 
   ~Part() {
@@ -46,8 +46,11 @@ void LayerConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, u
   part.height = int(height);
   ScreenCover::Configure(part, int(width), int(height));
 }
-// The output went away: its part has nothing left to cover.
-void LayerClosed(void*, zwlr_layer_surface_v1*) {}
+void LayerClosed(void* data, zwlr_layer_surface_v1*) {
+  ScreenCover::Part& part = *static_cast<ScreenCover::Part*>(data);
+  // Later, from the loop: the part goes with its listener.
+  part.platform.Post([cover = part.cover, gone = &part] { cover->Closed(gone); });
+}
 const zwlr_layer_surface_v1_listener kLayer = {LayerConfigure, LayerClosed};
 
 void SurfaceConfigure(void* data, xdg_surface* surface, uint32_t serial) {
@@ -87,6 +90,18 @@ void ScreenCover::Show(const std::string& title) {
     AddWindowPart(title);
   }
   platform_.CoverChanged();
+}
+
+void ScreenCover::OutputAdded(const Output& output) {
+  if (!Layered()) return;
+  AddLayerPart(output);
+  platform_.OverlaysMoved();
+}
+
+void ScreenCover::Closed(const Part* part) {
+  // The output went away: its part has nothing left to cover. The cover may have gone
+  // meanwhile too, and the part with it.
+  std::erase_if(parts_, [part](const auto& own) { return own.get() == part; });
 }
 
 void ScreenCover::Hide() {

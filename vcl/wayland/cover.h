@@ -32,6 +32,8 @@ class ScreenCover : private InputTarget {
   ScreenCover& operator=(const ScreenCover&) = delete;
 
   void Show(const std::string& title);
+  // An output plugged in while the cover is up gets its part too.
+  void OutputAdded(const Output& output);
   void Hide();
   bool Up() const { return !parts_.empty(); }
   // Whether the windows above it are overlay surfaces.
@@ -46,6 +48,8 @@ class ScreenCover : private InputTarget {
   // One surface of it, and its pixels for the size the compositor gives.
   struct Part;
   static void Configure(Part& part, int width, int height);
+  // The compositor closed a part (its output went).
+  void Closed(const Part* part);
 
  private:
   void Punch(Part& part) const;

@@ -52,9 +52,13 @@ void Mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height,
 }
 void Done(void* data, wl_output*) {
   auto* output = static_cast<Output*>(data);
-  if (output->logical_size) return;
-  output->width = output->mode_width / output->scale;
-  output->height = output->mode_height / output->scale;
+  if (!output->logical_size) {
+    output->width = output->mode_width / output->scale;
+    output->height = output->mode_height / output->scale;
+  }
+  if (output->described) return;
+  output->described = true;
+  if (output->display->output_added) output->display->output_added(*output);
 }
 void OutputScale(void* data, wl_output*, int32_t factor) {
   // A scale the program cannot draw at counts as the nearest it can.
@@ -192,6 +196,7 @@ void Display::Announced(void* data, wl_registry* registry, std::uint32_t name,
         Bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, 1);
   } else if (is == wl_output_interface.name) {
     auto output = std::make_unique<Output>();
+    output->display = &self;
     output->name = name;
     output->output = Bind<wl_output>(registry, name, wl_output_interface, version, 2);
     wl_output_add_listener(output->output, &kOutput, output.get());

@@ -4,6 +4,7 @@
 // compositor's answer has a deadline.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,7 +27,10 @@ struct xdg_activation_v1;
 
 namespace vcl::wayland {
 
+class Display;
+
 struct Output {
+  Display* display = nullptr;
   wl_output* output = nullptr;
   // Its place and size in the compositor's space, where the compositor tells them
   // (wlroots' compositors give no place through wl_output).
@@ -37,6 +41,7 @@ struct Output {
   // In the compositor's space, in logical pixels (the mode divided by the scale).
   int x = 0, y = 0, width = 0, height = 0;
   int mode_width = 0, mode_height = 0;
+  bool described = false;  // its first description is complete
 };
 
 class Display {
@@ -72,6 +77,8 @@ class Display {
   zxdg_output_manager_v1* output_manager = nullptr;
   xdg_activation_v1* activation = nullptr;
   std::vector<std::unique_ptr<Output>> outputs;
+  // Told of each output plugged in after the start, once it is described.
+  std::function<void(const Output&)> output_added;
   std::vector<std::string> globals;  // every interface the compositor announced
   // What the backend goes by, decided once here: the layer shell, frames drawn by the
   // compositor, the scale.

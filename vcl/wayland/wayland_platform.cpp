@@ -34,6 +34,7 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<Display> display)
       clipboard_(display_->data_devices, display_->seat),
       cover_(*this) {
   seat_.SetCursor(arrow_.Surface());
+  display_->output_added = [this](const Output& output) { cover_.OutputAdded(output); };
   // A program that pastes copied text and stops reading is no end of this one.
   std::signal(SIGPIPE, SIG_IGN);
   loop_.Watch(display_->Fd(), [this] { display_->ReadAndDispatch(); });
