@@ -11,6 +11,7 @@
 #include <initializer_list>
 #include <string_view>
 #include <thread>
+#include <utility>
 
 namespace vcl::x11 {
 
@@ -118,23 +119,48 @@ void Display::FindVisual() {
 }
 
 void Display::InternAtoms() {
-  static constexpr const char* kNames[] = {
-#define JESTRO_X11_ATOM_NAME(name) #name,
-      JESTRO_X11_ATOMS(JESTRO_X11_ATOM_NAME)
-#undef JESTRO_X11_ATOM_NAME
+  static constexpr std::pair<const char*, xcb_atom_t Atoms::*> kAtoms[] = {
+      {"WM_PROTOCOLS", &Atoms::WM_PROTOCOLS},
+      {"WM_DELETE_WINDOW", &Atoms::WM_DELETE_WINDOW},
+      {"WM_STATE", &Atoms::WM_STATE},
+      {"WM_CHANGE_STATE", &Atoms::WM_CHANGE_STATE},
+      {"UTF8_STRING", &Atoms::UTF8_STRING},
+      {"_NET_WM_NAME", &Atoms::_NET_WM_NAME},
+      {"_NET_WM_ICON", &Atoms::_NET_WM_ICON},
+      {"_NET_WM_PID", &Atoms::_NET_WM_PID},
+      {"_NET_WM_PING", &Atoms::_NET_WM_PING},
+      {"_NET_WM_STATE", &Atoms::_NET_WM_STATE},
+      {"_NET_WM_STATE_ABOVE", &Atoms::_NET_WM_STATE_ABOVE},
+      {"_NET_WM_STATE_MODAL", &Atoms::_NET_WM_STATE_MODAL},
+      {"_NET_WM_STATE_SKIP_TASKBAR", &Atoms::_NET_WM_STATE_SKIP_TASKBAR},
+      {"_NET_WM_STATE_SKIP_PAGER", &Atoms::_NET_WM_STATE_SKIP_PAGER},
+      {"_NET_WM_STATE_HIDDEN", &Atoms::_NET_WM_STATE_HIDDEN},
+      {"_NET_WM_STATE_SHADED", &Atoms::_NET_WM_STATE_SHADED},
+      {"_NET_WM_WINDOW_TYPE", &Atoms::_NET_WM_WINDOW_TYPE},
+      {"_NET_WM_WINDOW_TYPE_NORMAL", &Atoms::_NET_WM_WINDOW_TYPE_NORMAL},
+      {"_NET_WM_WINDOW_TYPE_DIALOG", &Atoms::_NET_WM_WINDOW_TYPE_DIALOG},
+      {"_NET_WM_DESKTOP", &Atoms::_NET_WM_DESKTOP},
+      {"_NET_CURRENT_DESKTOP", &Atoms::_NET_CURRENT_DESKTOP},
+      {"_NET_ACTIVE_WINDOW", &Atoms::_NET_ACTIVE_WINDOW},
+      {"_NET_FRAME_EXTENTS", &Atoms::_NET_FRAME_EXTENTS},
+      {"_NET_REQUEST_FRAME_EXTENTS", &Atoms::_NET_REQUEST_FRAME_EXTENTS},
+      {"_NET_WM_USER_TIME", &Atoms::_NET_WM_USER_TIME},
+      {"_MOTIF_WM_HINTS", &Atoms::_MOTIF_WM_HINTS},
+      {"RESOURCE_MANAGER", &Atoms::RESOURCE_MANAGER},
+      {"_NET_SUPPORTING_WM_CHECK", &Atoms::_NET_SUPPORTING_WM_CHECK},
+      {"WM_CLIENT_LEADER", &Atoms::WM_CLIENT_LEADER},
+      {"XWAYLAND", &Atoms::XWAYLAND},
+      {"CLIPBOARD", &Atoms::CLIPBOARD},
+      {"TARGETS", &Atoms::TARGETS},
+      {"TEXT", &Atoms::TEXT},
   };
   std::vector<xcb_intern_atom_cookie_t> cookies;
-  for (const char* name : kNames)
+  for (const auto& [name, field] : kAtoms)
     cookies.push_back(xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name));
-  std::vector<xcb_atom_t> atoms;
-  for (const xcb_intern_atom_cookie_t cookie : cookies) {
-    const auto reply = Ask(xcb_intern_atom_reply, cookie);
-    atoms.push_back(reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE});
+  for (std::size_t i = 0; i < cookies.size(); ++i) {
+    const auto reply = Ask(xcb_intern_atom_reply, cookies[i]);
+    atoms_.*kAtoms[i].second = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   }
-  std::size_t next = 0;
-#define JESTRO_X11_ATOM_SET(name) atoms_.name = atoms[next++];
-  JESTRO_X11_ATOMS(JESTRO_X11_ATOM_SET)
-#undef JESTRO_X11_ATOM_SET
 }
 
 void Display::DecideDesktop() {

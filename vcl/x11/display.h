@@ -23,28 +23,40 @@ template <typename Reply>
 using Owned = std::unique_ptr<Reply, FreeReply>;
 
 // The atoms the backend uses, interned at once at start.
-#define JESTRO_X11_ATOMS(X)                                                                        \
-  X(WM_PROTOCOLS)                                                                                  \
-  X(WM_DELETE_WINDOW)                                                                              \
-  X(WM_STATE)                                                                                      \
-  X(WM_CHANGE_STATE)                                                                               \
-  X(UTF8_STRING)                                                                                   \
-  X(_NET_WM_NAME)                                                                                  \
-  X(_NET_WM_ICON)                                                                                  \
-  X(_NET_WM_PID)                                                                                   \
-  X(_NET_WM_PING) X(_NET_WM_STATE) X(_NET_WM_STATE_ABOVE) X(_NET_WM_STATE_MODAL)                   \
-      X(_NET_WM_STATE_SKIP_TASKBAR) X(_NET_WM_STATE_SKIP_PAGER) X(_NET_WM_STATE_HIDDEN)            \
-          X(_NET_WM_STATE_SHADED) X(_NET_WM_WINDOW_TYPE) X(_NET_WM_WINDOW_TYPE_NORMAL)             \
-              X(_NET_WM_WINDOW_TYPE_DIALOG) X(_NET_WM_DESKTOP) X(_NET_CURRENT_DESKTOP)             \
-                  X(_NET_ACTIVE_WINDOW) X(_NET_FRAME_EXTENTS) X(_NET_REQUEST_FRAME_EXTENTS)        \
-                      X(_NET_WM_USER_TIME) X(_MOTIF_WM_HINTS) X(RESOURCE_MANAGER)                  \
-                          X(_NET_SUPPORTING_WM_CHECK) X(WM_CLIENT_LEADER) X(XWAYLAND) X(CLIPBOARD) \
-                              X(TARGETS) X(TEXT)
-
 struct Atoms {
-#define JESTRO_X11_ATOM_FIELD(name) xcb_atom_t name = XCB_ATOM_NONE;
-  JESTRO_X11_ATOMS(JESTRO_X11_ATOM_FIELD)
-#undef JESTRO_X11_ATOM_FIELD
+  xcb_atom_t WM_PROTOCOLS = XCB_ATOM_NONE;
+  xcb_atom_t WM_DELETE_WINDOW = XCB_ATOM_NONE;
+  xcb_atom_t WM_STATE = XCB_ATOM_NONE;
+  xcb_atom_t WM_CHANGE_STATE = XCB_ATOM_NONE;
+  xcb_atom_t UTF8_STRING = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_NAME = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_ICON = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_PID = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_PING = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_STATE = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_STATE_ABOVE = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_STATE_MODAL = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_STATE_SKIP_TASKBAR = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_STATE_SKIP_PAGER = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_STATE_HIDDEN = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_STATE_SHADED = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_WINDOW_TYPE = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_WINDOW_TYPE_NORMAL = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_WINDOW_TYPE_DIALOG = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_DESKTOP = XCB_ATOM_NONE;
+  xcb_atom_t _NET_CURRENT_DESKTOP = XCB_ATOM_NONE;
+  xcb_atom_t _NET_ACTIVE_WINDOW = XCB_ATOM_NONE;
+  xcb_atom_t _NET_FRAME_EXTENTS = XCB_ATOM_NONE;
+  xcb_atom_t _NET_REQUEST_FRAME_EXTENTS = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_USER_TIME = XCB_ATOM_NONE;
+  xcb_atom_t _MOTIF_WM_HINTS = XCB_ATOM_NONE;
+  xcb_atom_t RESOURCE_MANAGER = XCB_ATOM_NONE;
+  xcb_atom_t _NET_SUPPORTING_WM_CHECK = XCB_ATOM_NONE;
+  xcb_atom_t WM_CLIENT_LEADER = XCB_ATOM_NONE;
+  xcb_atom_t XWAYLAND = XCB_ATOM_NONE;
+  xcb_atom_t CLIPBOARD = XCB_ATOM_NONE;
+  xcb_atom_t TARGETS = XCB_ATOM_NONE;
+  xcb_atom_t TEXT = XCB_ATOM_NONE;
 };
 
 // An answered connection to the display the environment names, and its screen number.
