@@ -19,6 +19,8 @@ play=(
   libwayland-dev fonts-liberation fonts-wine
   # our own X11 backend: xcb with RandR and XKB, keys through xkbcommon
   libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
+  # our own Wayland backend: the protocols' descriptions and their code generator
+  wayland-protocols libwayland-bin
   # the icons, rendered at build time
   zlib1g-dev
 )
@@ -40,8 +42,8 @@ test=(
   # the window managers people run, each on its own session bus; wmctrl acts as a pager
   xfwm4 kwin-x11 metacity icewm dbus-daemon wmctrl
   # the screen cover on Wayland compositors, nested in the X server; GNOME's and Plasma's
-  # shells, and the activity manager Plasma's needs
-  weston mutter kwin-wayland dbus xwayland gnome-shell plasma-workspace kactivitymanagerd
+  # shells, and the activity manager Plasma's needs; sway, a tiling one
+  weston mutter kwin-wayland dbus xwayland gnome-shell plasma-workspace kactivitymanagerd sway
   # Plasma's desktop and panel; its activity manager is a Qt 5 program, here on Wayland
   plasma-desktop qtwayland5
   libx11-dev python3 python3-xlib python3-pil python3-pefile

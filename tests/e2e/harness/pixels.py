@@ -3,7 +3,7 @@ whether a sliding line of text has reached its place."""
 
 from pathlib import Path
 
-from PIL import ImageChops
+from PIL import Image, ImageChops
 
 from .x11 import Rect, _opened
 
@@ -50,6 +50,14 @@ def _masked_difference(a, b, masks, tolerance):
     for x, y, width, height in masks:
         difference.paste(0, (x, y, x + width, y + height))
     return difference
+
+
+def undoubled_pixels(image):
+    """Pixels of `image` (even width and height) that differ from the others of their 2x2
+    block: none where everything is drawn at scale 2, each pixel doubled."""
+    image = _opened(image)
+    half = image.resize((image.width // 2, image.height // 2), Image.NEAREST)
+    return differing_pixels(image, half.resize(image.size, Image.NEAREST))
 
 
 def changed_box(a, b, rect: Rect, tolerance=5):
