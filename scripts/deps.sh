@@ -17,6 +17,9 @@ play=(
   # the display's first answer, asked before the toolkit starts
   qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev libxcb1-dev qt6-wayland
   libwayland-dev fonts-liberation fonts-wine
+  # our own X11 backend: xcb with RandR and XKB, keys through xkbcommon; XTest for its
+  # contract driver
+  libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev
   # the icons, rendered at build time
   zlib1g-dev
 )

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "vcl/headless/headless.h"
 #include "vcl/mnemonic.h"
 #include "vcl/vcl.h"
@@ -91,3 +93,61 @@ TEST(Centring, PutsTheWholeWindowInTheMiddleOfTheScreenItIsGiven) {
   };
   for (const Case& c : cases) EXPECT_EQ(TForm::CentredOn(c.screen, c.outer), c.expected);
 }
+
+namespace {
+
+// Counts, per control, the changes of the default look its peer is told of.
+class LookCounter : public headless::HeadlessPlatform {
+ public:
+  struct Peer : vcl::Peer {
+    explicit Peer(std::map<const TControl*, int>& counts, const TControl& c)
+        : counts_(counts), control_(c) {}
+    void Sync(Aspect aspect) override {
+      if (aspect == Aspect::DefaultLook) ++counts_[&control_];
+    }
+    std::map<const TControl*, int>& counts_;
+    const TControl& control_;
+  };
+  std::unique_ptr<vcl::Peer> CreatePeer(TControl& control) override {
+    return std::make_unique<Peer>(counts, control);
+  }
+  std::map<const TControl*, int> counts;
+};
+
+TEST(DefaultLook, IsSentToExactlyTheButtonsWhoseLookChanges) {
+  LookCounter platform;
+  TApplication app(platform);
+  TForm* form = nullptr;
+  app.CreateForm(form);
+  auto* edit = new TEdit(form);
+  edit->SetTabOrder(0);
+  auto* ok = new TButton(form);
+  ok->SetDefault(true);
+  ok->SetTabOrder(1);
+  auto* other = new TButton(form);
+  other->SetTabOrder(2);
+  auto* third = new TButton(form);
+  third->SetTabOrder(3);
+  form->Show();
+  const auto told = [&](std::initializer_list<const TControl*> expected, const char* step) {
+    std::map<const TControl*, int> want;
+    for (const TControl* c : expected) want[c] = 1;
+    EXPECT_EQ(platform.counts, want) << step;
+    platform.counts.clear();
+  };
+  told({ok}, "shown: the default button");
+  edit->SetFocus();
+  told({}, "the focus stays off the buttons");
+  other->SetFocus();
+  told({ok, other}, "a focused button takes the look");
+  input::Focused(*third);
+  told({other, third}, "the focus moved natively");
+  third->SetEnabled(false);
+  told({third, ok}, "the focus moves on and the look goes back to the default button");
+  ok->SetDefault(false);
+  told({ok}, "no default button: none looks it while the edit box has the focus");
+  other->SetFocus();
+  told({other}, "the focused button");
+}
+
+}  // namespace

@@ -48,6 +48,7 @@ void TButton::SetDefault(bool is_default) {
   if (is_default == default_) return;
   default_ = is_default;
   Changed(Aspect::Style);
+  if (TForm* form = Form()) form->UpdateDefaultLook();
 }
 
 void TButton::Click() {

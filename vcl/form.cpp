@@ -183,6 +183,19 @@ bool TForm::AcceptsInput() const {
 void TForm::SetActiveControl(TWinControl* control) {
   active_control_ = control;
   if (control) control->Changed(Aspect::Focus);
+  UpdateDefaultLook();
+}
+
+void TForm::UpdateDefaultLook() {
+  TButton* now = ButtonThatLooksDefault();
+  if (now == looks_default_) return;
+  TButton* before = looks_default_;
+  looks_default_ = now;
+  // The one before may be gone with its parent: only a button still on the form is told.
+  const std::vector<TWinControl*> list = TabList();
+  if (before && std::find(list.begin(), list.end(), before) != list.end())
+    before->Changed(Aspect::DefaultLook);
+  if (now) now->Changed(Aspect::DefaultLook);
 }
 
 void TForm::FocusFirstControl() {
@@ -193,9 +206,11 @@ void TForm::FocusFirstControl() {
     }
   }
   active_control_ = nullptr;
+  UpdateDefaultLook();
 }
 
 void TForm::KeepFocusValid() {
+  UpdateDefaultLook();
   if (!Showing() || active_control_ == nullptr || active_control_->CanFocus()) return;
   // The focus moves on to the next control that can take it, as native dialogs do.
   const std::vector<TWinControl*> list = TabList();
@@ -208,6 +223,7 @@ void TForm::KeepFocusValid() {
     }
   }
   active_control_ = nullptr;
+  UpdateDefaultLook();
 }
 
 void TForm::SelectNext(bool forward) {

@@ -102,12 +102,15 @@ class TForm : public TWinControl {
   friend class TControl;
   friend class TWinControl;
   friend class TApplication;
+  friend class TButton;
   friend void input::Focused(TWinControl&);
   // Brings the shown form to the front with the keyboard focus.
   void Activate();
   void SetActiveControl(TWinControl* control);
   void FocusFirstControl();
   void KeepFocusValid();
+  // Tells the buttons that stop and start looking like the default one.
+  void UpdateDefaultLook();
   void SelectNext(bool forward);
   bool PressMnemonic(char letter);
   void CloseModal();
@@ -121,6 +124,7 @@ class TForm : public TWinControl {
   bool modal_ = false;
   TModalResult modal_result_ = mrNone;
   TWinControl* active_control_ = nullptr;
+  TButton* looks_default_ = nullptr;
 };
 
 }  // namespace vcl

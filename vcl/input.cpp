@@ -63,7 +63,9 @@ void Moved(TForm& form, int left, int top) {
 
 void Focused(TWinControl& control) {
   TForm* form = control.Form();
-  if (form && control.CanFocus()) form->active_control_ = &control;
+  if (!form || !control.CanFocus()) return;
+  form->active_control_ = &control;
+  form->UpdateDefaultLook();
 }
 
 void TextEdited(TWinControl& control, std::string text) {

@@ -33,6 +33,9 @@ enum class Aspect {
   Modal,   // a form enters or leaves its modal show
   Center,  // a form is placed in the middle of the screen (first showing)
   Raise,   // a form comes to the front
+  // A button starts or stops looking like the default one (ButtonThatLooksDefault):
+  // sent to exactly the buttons whose look changes.
+  DefaultLook,
 };
 
 // Made by the backend; the layer then syncs every aspect once, in one order.

@@ -81,10 +81,19 @@ inline constexpr TFontStyles fsBoldItalic{true, true};
 
 // Keys as the layer sees them; letters and digits are their upper-case ASCII codes.
 enum TKey : int {
+  VK_BACK = 0x08,
   VK_TAB = 0x09,
   VK_RETURN = 0x0D,
   VK_ESCAPE = 0x1B,
   VK_SPACE = 0x20,
+  // Editing and moving keys, which only the native (or drawn) control handles.
+  VK_END = 0x23,
+  VK_HOME = 0x24,
+  VK_LEFT = 0x25,
+  VK_UP = 0x26,
+  VK_RIGHT = 0x27,
+  VK_DOWN = 0x28,
+  VK_DELETE = 0x2E,
   VK_F4 = 0x73,
 };
 

@@ -1,83 +1,116 @@
-// Renders every window of the program in each of its states to PNG, on Qt's
-// offscreen platform: shots [output directory [screen scale]], the scale (such as 2)
-// rendering for a high-density screen. The forms are driven through the layer's
-// input, with a hand-driven clock.
+// Renders every window of the program in each of its states to PNG with the classic
+// renderer, with no display at all: shots [output directory [scale]], the scale (1 or
+// 2) doubling every pixel. Each window is written as its client area, NAME.png, and
+// with the frame the program draws where no window manager frames it, NAME-frame.png.
+// The forms are driven through the layer's input, with a hand-driven clock.
 
-#include <QApplication>
-#include <QDir>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
+#include <filesystem>
 #include <functional>
+#include <set>
 #include <string>
 
 #include "app/startup.h"
 #include "forms/cAbout.h"
 #include "forms/cJestro.h"
 #include "forms/cMain.h"
-#include "tools/shots/manual_clock.h"
+#include "tools/shots/png.h"
 #include "vcl/application.h"
 #include "vcl/input.h"
-#include "vcl/qt/native.h"
-#include "vcl/qt/qt_platform.h"
+#include "vcl/platform.h"
+#include "vcl/render/drawn_window.h"
+#include "vcl/render/fonts.h"
+#include "vcl/render/offscreen.h"
+#include "vcl/timer.h"
 
 using namespace vcl;
 
 namespace {
 
-QString output_dir;
-int failures = 0;
-
-void Shoot(TForm& form, const char* name) {
-  QWidget* window = qt::NativeWidget(form);
-  const QString path = output_dir + "/" + name + ".png";
-  if (!window || !window->isVisible() || !window->grab().save(path)) {
-    std::fprintf(stderr, "shots: could not render %s\n", name);
-    ++failures;
-    return;
-  }
-  std::printf("%s\n", qPrintable(path));
-}
-
-// Runs the steps one per turn of whatever loop is running, so steps after one
-// that opens a modal window run inside its loop.
-class Script {
+// Windows in memory; timers run but tick only when the script says so, and each
+// turn of whatever loop runs takes the script's next step, so steps after one that
+// opens a modal window run inside its loop.
+class ShotsPlatform : public Platform {
  public:
-  void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
-  // The window is activated a turn before it is rendered, so it shows as the
-  // active window with its focused control marked.
-  void Shot(TForm& form, const char* name) {
-    Add([&form] {
-      if (QWidget* window = qt::NativeWidget(form)) window->activateWindow();
-    });
-    Add([&form, name] { Shoot(form, name); });
-  }
-  void Start() {
-    QTimer::singleShot(0, [this] { Next(); });
-  }
+  explicit ShotsPlatform(int scale) : scale_(scale) {}
 
- private:
-  void Next() {
+  std::unique_ptr<Peer> CreatePeer(TControl& control) override {
+    return render::MakeOffscreenPeer(control, scale_, false);
+  }
+  TSize TextExtent(const TFont& font, std::string_view text) override {
+    return render::TextExtent(font, text);
+  }
+  bool StartTimer(TTimer& timer) override {
+    running_.insert(&timer);
+    return true;
+  }
+  void StopTimer(TTimer& timer) override { running_.erase(&timer); }
+  void ProcessEvents() override {
     if (steps_.empty()) {
-      Application->Terminate();
+      input::Quit();
       return;
     }
     std::function<void()> step = std::move(steps_.front());
     steps_.pop_front();
-    QTimer::singleShot(0, [this] { Next(); });
     step();
   }
+  void ShowErrorBox(const std::string& caption, const std::string& text) override {
+    std::fprintf(stderr, "shots: error box %s: %s\n", caption.c_str(), text.c_str());
+    ++failures;
+  }
+  void SetTitle(const std::string&) override {}
+  void SetIcon(const TPicture&) override {}
+  std::int64_t SystemVolumeSize() override { return 270'553'174'016; }
+
+  void Add(std::function<void()> step) { steps_.push_back(std::move(step)); }
+  // Delivers n ticks of the timer through the layer, as long as it runs.
+  void Tick(TTimer& timer, int n) {
+    for (int i = 0; i < n && running_.count(&timer); ++i) input::Tick(timer);
+  }
+  // The window shows as the active one, with its focused control marked.
+  void Shot(TForm& form, const char* name) {
+    Add([this, &form, name] { Shoot(form, name); });
+  }
+
+  std::string output_dir;
+  int failures = 0;
+
+ private:
+  void Shoot(TForm& form, const char* name) {
+    render::DrawnWindow* window = render::DrawnWindow::Of(form);
+    if (!window || !form.Showing()) {
+      std::fprintf(stderr, "shots: %s is not showing\n", name);
+      ++failures;
+      return;
+    }
+    window->FocusIn();
+    for (const bool frame : {false, true}) {
+      window->SetDrawsFrame(frame);
+      const std::string path = output_dir + "/" + name + (frame ? "-frame" : "") + ".png";
+      if (!shots::WritePng(path, window->Image())) {
+        std::fprintf(stderr, "shots: cannot write %s\n", path.c_str());
+        ++failures;
+      } else {
+        std::printf("%s\n", path.c_str());
+      }
+    }
+    window->SetDrawsFrame(false);
+  }
+
+  int scale_;
+  std::set<const TTimer*> running_;
   std::deque<std::function<void()>> steps_;
 };
 
-void AddSetupAndFormat(Script& script, shots::ManualClock& clock) {
-  script.Shot(*FrmMain, "setup-1-offer");
-  script.Add([] { input::Click(*FrmMain->Button1); });
-  script.Shot(*FrmMain, "setup-2-countdown");
+void AddSetupAndFormat(ShotsPlatform& shots) {
+  shots.Shot(*FrmMain, "setup-1-offer");
+  shots.Add([] { input::Click(*FrmMain->Button1); });
+  shots.Shot(*FrmMain, "setup-2-countdown");
   // The third tick shows the format dialog modally: what follows runs in its loop.
-  script.Add([&clock] { clock.Tick(*FrmMain->TimerStart, 3); });
-  script.Shot(*FrmFormat, "format-1-ready");
+  shots.Add([&shots] { shots.Tick(*FrmMain->TimerStart, 3); });
+  shots.Shot(*FrmFormat, "format-1-ready");
   const struct {
     int ticks;
     const char* name;
@@ -88,50 +121,53 @@ void AddSetupAndFormat(Script& script, shots::ManualClock& clock) {
               {2, "format-6-tick20-full"},          // 20
               {1, "format-7-tick21-finished"}};     // 21
   for (const auto& run : runs) {
-    script.Add([&clock, ticks = run.ticks] { clock.Tick(*FrmFormat->Timer1, ticks); });
-    script.Shot(*FrmFormat, run.name);
+    shots.Add([&shots, ticks = run.ticks] { shots.Tick(*FrmFormat->Timer1, ticks); });
+    shots.Shot(*FrmFormat, run.name);
   }
-  script.Add([] { input::Click(*FrmFormat->Button2); });
-  script.Shot(*FrmMain, "setup-3-closing-message");
+  shots.Add([] { input::Click(*FrmFormat->Button2); });
+  shots.Shot(*FrmMain, "setup-3-closing-message");
 }
 
-void AddAbout(Script& script, shots::ManualClock& clock) {
-  script.Add([] { input::Click(*FrmMain->BitBtn1); });
-  script.Shot(*AboutBox, "about-1-idle");
-  script.Add([] {
+void AddAbout(ShotsPlatform& shots) {
+  shots.Add([] { input::Click(*FrmMain->BitBtn1); });
+  shots.Shot(*AboutBox, "about-1-idle");
+  shots.Add([] {
     input::DoubleClick(*AboutBox->ProgramIcon);
     input::DoubleClick(*AboutBox->ProgramIcon);
   });
-  script.Add([&clock] { clock.Tick(*AboutBox->TimerUle, 130); });
-  script.Shot(*AboutBox, "about-2-first-line-sliding");
-  script.Add([&clock] { clock.Tick(*AboutBox->TimerUle, 235); });
-  script.Shot(*AboutBox, "about-3-name-sliding");
-  script.Add([&clock] {
-    clock.Tick(*AboutBox->TimerUle, 200);
+  shots.Add([&shots] { shots.Tick(*AboutBox->TimerUle, 130); });
+  shots.Shot(*AboutBox, "about-2-first-line-sliding");
+  shots.Add([&shots] { shots.Tick(*AboutBox->TimerUle, 235); });
+  shots.Shot(*AboutBox, "about-3-name-sliding");
+  shots.Add([&shots] {
+    shots.Tick(*AboutBox->TimerUle, 200);
     input::DoubleClick(*AboutBox->Label5);
-    clock.Tick(*AboutBox->TimerL, 181);
+    shots.Tick(*AboutBox->TimerL, 181);
   });
-  script.Shot(*AboutBox, "about-4-dedication");
-  script.Add([] { input::Click(*AboutBox->OKButton); });
+  shots.Shot(*AboutBox, "about-4-dedication");
+  shots.Add([] { input::Click(*AboutBox->OKButton); });
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  output_dir = argc > 1 ? argv[1] : "shots";
-  if (!QDir().mkpath(output_dir)) {
-    std::fprintf(stderr, "shots: cannot create %s\n", qPrintable(output_dir));
+  const int scale = argc > 2 ? std::atoi(argv[2]) : 1;
+  if (scale != 1 && scale != 2) {
+    std::fprintf(stderr, "shots: the scale is 1 or 2\n");
+    return 2;
+  }
+  ShotsPlatform shots(scale);
+  shots.output_dir = argc > 1 ? argv[1] : "shots";
+  std::error_code error;
+  std::filesystem::create_directories(shots.output_dir, error);
+  if (error) {
+    std::fprintf(stderr, "shots: cannot create %s\n", shots.output_dir.c_str());
     return 1;
   }
-  if (argc > 2) setenv("QT_SCALE_FACTOR", argv[2], 1);
-  shots::ManualClock clock(qt::OpenOffscreen());
-  QApplication::setCursorFlashTime(0);
-  TApplication application(clock);
+  TApplication application(shots);
   StartUp();
-  Script script;
-  AddSetupAndFormat(script, clock);
-  AddAbout(script, clock);
-  script.Start();
+  AddSetupAndFormat(shots);
+  AddAbout(shots);
   Application->Run();
-  return failures == 0 ? 0 : 1;
+  return shots.failures == 0 ? 0 : 1;
 }

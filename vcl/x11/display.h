@@ -1,0 +1,116 @@
+#pragma once
+// The X connection and what the program asks of it at start: the screen the display
+// names, a true-colour visual, the atoms, the keyboard and the desktop record. Every
+// wait for a reply has a deadline; a lost connection ends the program with one line.
+
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "vcl/posix/desktop.h"
+#include "vcl/posix/quit_signals.h"
+
+namespace vcl::x11 {
+
+struct FreeReply {
+  void operator()(void* reply) const { std::free(reply); }
+};
+template <typename Reply>
+using Owned = std::unique_ptr<Reply, FreeReply>;
+
+// The atoms the backend uses, interned at once at start.
+#define JESTRO_X11_ATOMS(X)                                                                      \
+  X(WM_PROTOCOLS)                                                                                \
+  X(WM_DELETE_WINDOW)                                                                            \
+  X(WM_STATE)                                                                                    \
+  X(WM_CHANGE_STATE)                                                                             \
+  X(UTF8_STRING) X(_NET_WM_NAME) X(_NET_WM_ICON) X(_NET_WM_PID) X(_NET_WM_PING) X(_NET_WM_STATE) \
+      X(_NET_WM_STATE_ABOVE) X(_NET_WM_STATE_MODAL) X(_NET_WM_STATE_SKIP_TASKBAR)                \
+          X(_NET_WM_STATE_SKIP_PAGER) X(_NET_WM_STATE_HIDDEN) X(_NET_WM_STATE_SHADED)            \
+              X(_NET_WM_WINDOW_TYPE) X(_NET_WM_WINDOW_TYPE_NORMAL) X(_NET_WM_WINDOW_TYPE_DIALOG) \
+                  X(_NET_WM_DESKTOP) X(_NET_CURRENT_DESKTOP) X(_NET_ACTIVE_WINDOW)               \
+                      X(_NET_FRAME_EXTENTS) X(_NET_REQUEST_FRAME_EXTENTS) X(_NET_WM_USER_TIME)   \
+                          X(_MOTIF_WM_HINTS) X(RESOURCE_MANAGER) X(_NET_SUPPORTING_WM_CHECK)     \
+                              X(WM_CLIENT_LEADER) X(XWAYLAND)
+
+struct Atoms {
+#define JESTRO_X11_ATOM_FIELD(name) xcb_atom_t name = XCB_ATOM_NONE;
+  JESTRO_X11_ATOMS(JESTRO_X11_ATOM_FIELD)
+#undef JESTRO_X11_ATOM_FIELD
+};
+
+// An answered connection to the display the environment names, and its screen number.
+struct OpenedDisplay {
+  xcb_connection_t* connection = nullptr;
+  int screen = 0;
+};
+// Within the deadline of every display wait, or the program ends with one line.
+OpenedDisplay Connect();
+// Null when the display is not named, refuses or has not answered within the limit.
+OpenedDisplay ConnectWithin(std::chrono::milliseconds limit);
+
+class Display {
+ public:
+  // Takes the connection; ends the program with one line on a screen it cannot use.
+  explicit Display(OpenedDisplay connected);
+  ~Display();
+  Display(const Display&) = delete;
+  Display& operator=(const Display&) = delete;
+
+  xcb_connection_t* Connection() const { return connection_; }
+  const xcb_screen_t& Screen() const { return *screen_; }
+  int ScreenNumber() const { return screen_number_; }
+  xcb_window_t Root() const { return screen_->root; }
+  // Depth 24, true colour, 8 bits a channel: the renderer's pixels as they are.
+  xcb_visualid_t Visual() const { return visual_; }
+  xcb_colormap_t Colormap() const { return colormap_; }
+  const Atoms& Atom() const { return atoms_; }
+  const posix::Desktop& Desktop() const { return desktop_; }
+  int Fd() const { return xcb_get_file_descriptor(connection_); }
+
+  // The reply to a request, within the deadline; null on an error reply.
+  template <typename Reply, typename Cookie>
+  Owned<Reply> Ask(Reply* (*reply)(xcb_connection_t*, Cookie, xcb_generic_error_t**),
+                   Cookie cookie) const {
+    const posix::DisplayWait wait;
+    xcb_generic_error_t* error = nullptr;
+    Owned<Reply> answer{reply(connection_, cookie, &error)};
+    std::free(error);
+    CheckAlive();
+    return answer;
+  }
+  // Flushes within the deadline.
+  void Flush() const;
+  // Ends the program with one line when the connection has broken.
+  void CheckAlive() const;
+
+  xcb_atom_t Intern(const std::string& name) const;
+  // A 32-bit property's values, or none.
+  std::vector<std::uint32_t> Cardinals(xcb_window_t window, xcb_atom_t property) const;
+  // Whether a window manager manages the root (it redirects its children's requests).
+  bool WindowManaged() const;
+
+ private:
+  void FindVisual();
+  void InternAtoms();
+  void DecideDesktop();
+  int ReadScale() const;
+
+  xcb_connection_t* connection_ = nullptr;
+  const xcb_screen_t* screen_ = nullptr;
+  int screen_number_ = 0;
+  xcb_visualid_t visual_ = XCB_NONE;
+  xcb_colormap_t colormap_ = XCB_NONE;
+  Atoms atoms_;
+  posix::Desktop desktop_;
+};
+
+// Ends the program: one line on stderr, exit code 1, no destructors (they would talk to
+// a display that cannot answer).
+[[noreturn]] void Refuse(const char* line);
+
+}  // namespace vcl::x11

@@ -1,0 +1,14 @@
+#pragma once
+// Where the primary monitor stands on the X screen, through RandR.
+
+#include "vcl/types.h"
+
+namespace vcl::x11 {
+
+class Display;
+
+// In device pixels. With RandR unable to name a monitor (every output off, or no
+// RandR at all) the whole X screen stands in for it.
+TRect PrimaryMonitor(const Display& display);
+
+}  // namespace vcl::x11
