@@ -1,11 +1,11 @@
 // The program's main block on our own backends: open the display, start up, run, exit 0.
 
+#include "app/display_choice.h"
 #include "app/startup.h"
 #include "vcl/application.h"
-#include "vcl/x11/x11_platform.h"
 
 int main() {
-  const auto platform = vcl::x11::Open();
+  const auto platform = OpenDisplay();
   vcl::TApplication application(*platform);
   StartUp();
   vcl::Application->Run();

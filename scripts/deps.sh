@@ -15,13 +15,16 @@ play=(
   cmake ninja-build g++ pkg-config
   # toolkit and fonts; the X connection of the screen cover; Wayland at run time;
   # the display's first answer, asked before the toolkit starts
-  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev libxcb1-dev qt6-wayland
-  libwayland-dev fonts-liberation fonts-wine
+  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libxcb1-dev qt6-wayland
+  libwayland-dev
+  # the classic renderer's built-in fonts, rasterised from these when it is built, and
+  # the PNG files of tools/shots
+  libfreetype-dev fonts-liberation fonts-wine zlib1g-dev
   # our own X11 backend: xcb with RandR and XKB, keys through xkbcommon; XTest for its
   # contract driver
   libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev libxcb-xtest0-dev
-  # the icons, rendered at build time
-  zlib1g-dev
+  # our own Wayland backend: the protocols' descriptions and their code generator
+  wayland-protocols libwayland-bin
 )
 package=(
   # the .deb, its hardening flags and its checks
@@ -39,8 +42,8 @@ test=(
   # the window managers people run, each on its own session bus; wmctrl acts as a pager
   xfwm4 kwin-x11 metacity icewm dbus-daemon wmctrl
   # the screen cover on Wayland compositors, nested in the X server; GNOME's and Plasma's
-  # shells, and the activity manager Plasma's needs
-  weston mutter kwin-wayland dbus xwayland gnome-shell plasma-workspace kactivitymanagerd
+  # shells, and the activity manager Plasma's needs; sway, a tiling one
+  weston mutter kwin-wayland dbus xwayland gnome-shell plasma-workspace kactivitymanagerd sway
   # Plasma's desktop and panel; its activity manager is a Qt 5 program, here on Wayland
   plasma-desktop qtwayland5
   libx11-dev python3 python3-xlib python3-pil python3-pefile

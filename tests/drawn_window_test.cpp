@@ -333,6 +333,37 @@ TEST(DrawnFrame, CaptionMovesTheWindowAndTheCloseBoxCloses) {
   }
 }
 
+TEST(DrawnPlacement, CentresTheWholeWindowAndTellsTheLayerOfRealMovesOnly) {
+  const struct {
+    int scale;
+    bool frame;
+    TRect screen;
+    render::FrameExtents extents;
+    TRect outer;    // where the backend puts the frame, screen pixels
+    int left, top;  // what the layer holds, layout pixels
+  } cases[] = {
+      // 365 x 93 inside a frame of 6 x 25 drawn by the program.
+      {1, true, {0, 0, 1024, 768}, {}, {326, 325, 371, 118}, 326, 325},
+      // A window manager's frame of 4 around and 20 above.
+      {1, false, {0, 0, 1024, 768}, {4, 20, 4, 4}, {325, 325, 373, 117}, 325, 325},
+      // Twice the pixels; a second screen to the right.
+      {2, true, {2048, 0, 2560, 1600}, {}, {2956, 682, 742, 236}, 1478, 341},
+  };
+  for (const auto& c : cases) {
+    Program program(c.scale, c.frame);
+    FrmMain->Show();
+    DrawnWindow& window = Window(*FrmMain);
+    EXPECT_EQ(window.CentreOn(c.screen, c.extents), c.outer);
+    EXPECT_EQ(FrmMain->Left(), c.left);
+    EXPECT_EQ(FrmMain->Top(), c.top);
+    window.FrameMoved(c.outer.Left, c.outer.Top);
+    EXPECT_EQ(FrmMain->Left(), c.left) << "the window's own place is no move";
+    window.FrameMoved(c.outer.Left - 10 * c.scale, c.outer.Top + 4 * c.scale);
+    EXPECT_EQ(FrmMain->Left(), c.left - 10);
+    EXPECT_EQ(FrmMain->Top(), c.top + 4);
+  }
+}
+
 // The whole prank through the drawn windows, in virtual time: the about box's double
 // clicks, and the setup window behind it getting nothing while it is up.
 TEST(DrawnPointer, DoubleClicksAndAModalWindow) {

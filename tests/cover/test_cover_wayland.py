@@ -2,7 +2,8 @@
 xdotool can drive its pointer and keyboard and `import` can take screenshots of its output:
 weston, mutter (GNOME's) and KWin (KDE Plasma's), and GNOME Shell and Plasma's shell with
 their panels. Where mutter or KWin runs an X server for older programs, the program is
-started as in a GNOME or Plasma session and chooses that server itself.
+started as in a GNOME or Plasma session and chooses that server itself. sway, whose
+scratchpad and workspaces take a window out of view unseen, is tested for that alone.
 
 A click-logging Wayland window lies beneath; Install is pressed; while the format dialog
 runs the output still shows the desktop, clicks on the cover reach nothing beneath, the
@@ -19,9 +20,11 @@ compositor or Qt's Wayland plugin is missing, a right it needs (GNOME Shell: a m
 namespace) is not granted, or a desktop shell cannot start on the machine."""
 
 import glob
+import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
@@ -32,10 +35,11 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from harness.case import POLL_S, XTestCase  # noqa: E402
-from harness.jestro import ABOUT_FORM, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, RED  # noqa: E402
+from harness.cover import COVER_TITLE  # noqa: E402
+from harness.jestro import ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, RED  # noqa: E402
 from harness.program import Program, throwaway_env  # noqa: E402
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S  # noqa: E402
-from harness.x11 import Rect  # noqa: E402
+from harness.x11 import Rect, XServer  # noqa: E402
 
 from probe import PixelProbe  # noqa: E402
 from harness.pixels import differing_pixels  # noqa: E402
@@ -893,9 +897,259 @@ class Plasma(KwinXwayland):
                                 AT_ONCE_S, f"the {name}'s popup is gone")
 
 
+class WestonScaled(NestedCompositor):
+    """weston with an output of scale 2: the program's windows are drawn at twice the size,
+    each pixel doubled, the frame included."""
+
+    output = Rect(0, 0, 1200, 900)
+    panel = Rect(0, 0, 1200, 64)  # its clock's text has pixels of the face colour
+    screen_size = (1300, 1000)
+    tools = ("weston",)
+
+    def start_compositor(self):
+        self.x.spawn("weston", [*self.compositor_env(), "weston", "--backend=x11-backend.so",
+                                "--use-pixman", "--width=600", "--height=450", "--scale=2",
+                                f"--socket={SOCKET}", "--no-config"])
+
+    def test_the_windows_are_drawn_at_twice_the_size(self):
+        with self.step("the setup window, twice the size, its text doubled pixel by pixel"):
+            program = Program([os.environ["JESTRO"]], self.program_env(), self.artifacts).start()
+            self.addCleanup(program.stop)
+            doubled = (SETUP_CLIENT[0] * 2, SETUP_CLIENT[1] * 2)
+            setup = self.window_of_size(doubled, "setup", 10)
+            shot = self.x.grab(setup)
+            for x in range(0, setup.width - 1, 2):
+                for y in range(0, setup.height - 1, 2):
+                    pixel = shot.getpixel((x, y))
+                    self.assertEqual({shot.getpixel((x + dx, y + dy))
+                                      for dx in (0, 1) for dy in (0, 1)}, {pixel}, (x, y))
+
+
+class LateXServer(NestedCompositor):
+    """A Wayland session (weston) whose X server, as one started on demand, answers only
+    after 6 s: the program does not wait for it past 5 s, and shows its windows on the
+    compositor rather than end."""
+
+    tools = ("weston",)
+    LATE_S = 6.0
+
+    def start_compositor(self):
+        Weston.start_compositor(self)
+
+    def test_an_x_server_answering_late_leaves_the_compositor(self):
+        with self.step("an X server that takes connections and stays silent"):
+            late_dir = self.artifacts / "late-x"
+            late_dir.mkdir()
+            late = XServer(late_dir).start()
+            self.addCleanup(late.stop)
+            server = late._processes[0]
+            os.kill(server.pid, signal.SIGSTOP)
+            self.addCleanup(os.kill, server.pid, signal.SIGCONT)
+        with self.step("the program in the session shows its setup window on the compositor"):
+            env = throwaway_env(self.artifacts / "home")
+            env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET), XDG_SESSION_TYPE="wayland",
+                       DISPLAY=late.display)
+            started = time.monotonic()
+            program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
+            self.addCleanup(program.stop)
+            self.window_of_size(SETUP_CLIENT, "setup", self.LATE_S + 4)
+            self.log(f"the setup window came after {time.monotonic() - started:.1f} s")
+        with self.step("the X server answers at last; the program keeps to the compositor"):
+            time.sleep(max(0.0, started + self.LATE_S - time.monotonic()))
+            os.kill(server.pid, signal.SIGCONT)
+            time.sleep(1.0)
+            self.assertTrue(program.running(), program.output())
+            self.assertEqual(late.visible_titles(), [])
+            self.window_of_size(SETUP_CLIENT, "setup still", AT_ONCE_S)
+
+
+SWAY_CONFIG = """\
+output X11-1 mode 1000x700 position 0 0 bg {background} solid_color
+output X11-2 mode 1000x700 position 1000 0 bg {background} solid_color
+focus_follows_mouse no
+set $mod Mod4
+bindsym $mod+Shift+minus move scratchpad
+bindsym $mod+Shift+2 move container to workspace number 2
+exec sh -c 'printf %s "$DISPLAY" > {display_file}'
+"""
+
+
+class Sway(NestedCompositor):
+    """sway, a tiling compositor of the wlroots kind, on two outputs side by side, each a
+    window of its own on the X screen; the program started as in a sway session (no
+    platform named), with the X server sway starts on the first X client. Its scratchpad
+    ($mod+Shift+minus) and a move to another workspace ($mod+Shift+2) take a window out of
+    view with no sign an X client can see: while the cover is up that must never leave the
+    cover over a screen without the dialog. A tiled window beneath logs clicks: no window of
+    the program's may take a tile from it. The toolkit's program shows no cover here; ours
+    lays it over every output, the dialog above, out of the reach of sway's window
+    management."""
+
+    output = Rect(0, 0, 1000, 700)
+    second = Rect(1000, 0, 1000, 700)
+    screen_size = (2000, 720)
+    tools = ("sway", "swaymsg", "unshare")
+    BACKGROUND = "#3a6ea5"
+    QT_PLATFORM = None
+    # sway refuses to run as root: it runs as an ordinary user of a namespace of its own.
+    AS_USER = ("unshare", "--user", "--map-user=1000", "--map-group=1000")
+
+    def start_compositor(self):
+        display_file = self.runtime / "display"
+        config = self.runtime / "sway.conf"
+        config.write_text(SWAY_CONFIG.format(background=self.BACKGROUND,
+                                             display_file=display_file))
+        self.x.spawn("sway", [*self.compositor_env(), "WLR_BACKENDS=x11", "WLR_X11_OUTPUTS=2",
+                              "WLR_RENDERER=pixman", "WLR_NO_HARDWARE_CURSORS=1",
+                              *self.AS_USER, "sway", "-c", str(config)])
+        # sway names its socket itself: the link gives it the name the others are given.
+        socket = self.wait_until(lambda: next(self.runtime.glob("wayland-[0-9]"), None), 15,
+                                 "sway's socket")
+        (self.runtime / SOCKET).symlink_to(socket.name)
+        self.sway_display = self.wait_until(
+            lambda: display_file.exists() and display_file.read_text(), 15, "sway's X display")
+        self.wait_until(lambda: len(self.outputs()) == 2, 15, "two output windows")
+        # Both open at the top left; the one above goes to the right of the other.
+        self.x.run("xdotool", "windowmove", self.outputs()[-1], str(self.second.x), "0")
+
+    def outputs(self):
+        """The output windows, top one last: the only windows on the screen, unnamed."""
+        tree = self.x.run("xwininfo", "-root", "-children").stdout
+        size = f"{self.output.width}x{self.output.height}"
+        return re.findall(rf"^\s+(0x[0-9a-f]+) \(has no name\): \(\)\s+{size}\+", tree,
+                          re.M)[::-1]
+
+    def sway(self, *argv):
+        """swaymsg's answer, as JSON."""
+        socket = next(self.runtime.glob("sway-ipc.*.sock"))
+        return json.loads(self.x.run("swaymsg", "-s", str(socket), "-r", *argv).stdout)
+
+    def windows(self):
+        """sway's windows, tiled and floating, with their names and boxes."""
+        found = []
+
+        def walk(node):
+            if node.get("pid"):
+                found.append(node)
+            for child in node.get("nodes", []) + node.get("floating_nodes", []):
+                walk(child)
+        walk(self.sway("-t", "get_tree"))
+        return found
+
+    def window_box(self, name):
+        (window,) = [w for w in self.windows() if w["name"] == name]
+        return Rect(*(window["rect"][k] for k in ("x", "y", "width", "height")))
+
+    def program_env(self):
+        env = throwaway_env(self.artifacts / "home")
+        env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET), XDG_SESSION_TYPE="wayland",
+                   DISPLAY=self.sway_display)
+        if self.QT_PLATFORM:
+            env.update(QT_QPA_PLATFORM=self.QT_PLATFORM)
+        return env
+
+    def check_windows(self, label, beneath=None):
+        """No window of the program's in sway's tree but its dialogs; the window beneath,
+        if given, keeps its tile."""
+        with self.step(f"{label}: no window of the program takes a tile"):
+            names = [window["name"] for window in self.windows()]
+            self.assertNotIn(COVER_TITLE, names)
+            if beneath:
+                self.assertEqual(self.window_box("Beneath"), beneath)
+
+    def test_the_cover_never_stays_without_the_dialog(self):
+        with self.step("a tiled window beneath that logs clicks"):
+            log = self.artifacts / "beneath.log"
+            self.wayland_client("beneath", ["stdbuf", "-oL", "weston-eventdemo", "--log-button",
+                                            "--title=Beneath"])
+            self.wait_until(lambda: "Beneath" in [w["name"] for w in self.windows()], 10,
+                            "the window beneath appears")
+            time.sleep(0.5)
+            beneath = self.window_box("Beneath")
+
+            def presses():
+                return log.read_text().count("state: pressed")
+
+            self.click(beneath.centre)
+            self.wait_until(lambda: presses() == 1, 2, "the window beneath logs a click")
+
+        with self.step("the setup window appears; Enter presses Install"):
+            program, _ = self.start_and_press_install()
+            self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
+            shown = time.monotonic()
+        self.check_windows("the format dialog runs", beneath)
+        if os.environ.get("JESTRO_NATIVE"):
+            with self.step("the cover takes the clicks on the window beneath"):
+                self.click(self.clear_of(self.points_inside(beneath),
+                                         self.program_windows("covered")))
+                time.sleep(0.5)
+                self.assertEqual(presses(), 1)
+            with self.step("the dialog's caption, drawn by the program, moves it"):
+                box = self.program_windows("before the drag")
+                caption = (box.x + 60, box.y + 9)
+                self.x.drag(caption, (caption[0] + 150, caption[1] + 100))
+                self.x.move_pointer(*self.rest)
+                self.assertEqual(self.program_windows("dragged"), box.moved(150, 100))
+
+        hidden_by = (("the scratchpad", "super+shift+minus", "scratchpad show"),
+                     ("a workspace move", "super+shift+2",
+                      f'[title="{re.escape(FORMAT)}"] '
+                      "move container to workspace number 1, focus"))
+        for name, keys, undo in hidden_by:
+            with self.step(f"{name}: the dialog stays in view, or clicks reach the window beneath"):
+                self.x.move_pointer(*self.rest)
+                self.x.key(keys)
+                time.sleep(1.0)
+                before = presses()
+                dialog = self.program_windows(name)
+                in_view = self.fits(dialog, FORMAT_CLIENT)
+                self.click(self.clear_of(self.points_inside(beneath), *[dialog] * in_view))
+                if not in_view:
+                    self.wait_until(lambda: presses() > before, 2,
+                                    "the dialog is out of view, and a click on the window "
+                                    "beneath reaches nothing")
+                self.log(f"after {name} the dialog is {'in' if in_view else 'out of'} view")
+            self.check_windows(f"after {name}")
+            with self.step(f"the dialog back from {name}, and the window beneath in its tile"):
+                if not in_view:
+                    self.sway(undo)
+                # The keys act on the window sway gives the keyboard: the one beneath, where
+                # the dialog lies above sway's windows.
+                self.sway('[title="Beneath"] move container to workspace number 1, '
+                          "floating disable")
+                self.window_of_size(FORMAT_CLIENT, f"back from {name}", AT_ONCE_S)
+                self.wait_until(lambda: self.window_box("Beneath") == beneath, AT_ONCE_S,
+                                "the window beneath back in its tile")
+            self.assertTrue(program.running())
+
+        if not os.environ.get("JESTRO_NATIVE"):
+            return  # the toolkit's program shows no cover here
+        with self.step("Close, once the dialog accepts it, ends the run; then clicks reach the "
+                       "window beneath again"):
+            while True:
+                dialog = self.window_of_size(FORMAT_CLIENT, "closing", AT_ONCE_S)
+                attempt = time.monotonic()
+                self.click((dialog.x + FORMAT_BUTTON2[0], dialog.y + FORMAT_BUTTON2[1]))
+                time.sleep(1.0)
+                if not self.fits(self.program_windows("closing"), FORMAT_CLIENT):
+                    break
+                self.assertLess(attempt, shown + FORMAT_REFUSES_S[1], "no click closed the dialog")
+            setup = self.window_of_size(SETUP_CLIENT, "setup again", AT_ONCE_S)
+            before = presses()
+            self.click(self.clear_of(self.points_inside(beneath), setup))
+            self.wait_until(lambda: presses() > before, 2, "the window beneath logs the click")
+
+
+class SwayWayland(Sway):
+    """sway, with the program told to use Wayland."""
+
+    QT_PLATFORM = "wayland"
+
+
 COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXwayland,
                "kwin": Kwin, "kwin-xwayland": KwinXwayland, "kwin-two-outputs": KwinTwoOutputs,
-               "gnome-shell": GnomeShell, "plasma": Plasma}
+               "gnome-shell": GnomeShell, "plasma": Plasma, "sway": Sway, "sway-wayland": SwayWayland, "late-x-server": LateXServer,
+               "weston-scaled": WestonScaled}
 
 
 def missing_tools(case):

@@ -1,14 +1,14 @@
 #!/usr/bin/env python3
-"""The Qt program's text against the Windows program's under Wine, label by label: the
-same windows in the same states, each text's box of ink found in the pixels. Both draw
-the dialog font from Wine's bitmap "MS Sans Serif" and "Times New Roman" from Liberation
-Serif, so each box must match to the pixel.
+"""The Linux program's text, as its classic renderer draws it, against the Windows
+program's under Wine, label by label: the same windows in the same states, each text's box
+of ink found in the pixels. Both draw the dialog font from Wine's bitmap "MS Sans Serif"
+and "Times New Roman" from Liberation Serif, so each box must match to the pixel.
 
 usage: compare_text.py WINE_SHOTS QT_SHOTS [SIDE_BY_SIDE_DIR]
 WINE_SHOTS holds prank_test.py's screenshots of the whole screen, QT_SHOTS the client
 areas jestro_shots renders; JESTRO_LAYOUT names the forms' description the build
 writes, where the controls stand. With SIDE_BY_SIDE_DIR, each window is also written there as
-one picture: the Windows program on the left, the Qt program on the right."""
+one picture: the Windows program on the left, the Linux program on the right."""
 
 import subprocess
 import sys
@@ -151,7 +151,7 @@ def main():
             else:
                 failed += 1
                 print(f"FAIL {name}: Windows {wine_box}, {wine_ink} pixels; "
-                      f"Qt {qt_box}, {qt_ink} pixels")
+                      f"Linux {qt_box}, {qt_ink} pixels")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

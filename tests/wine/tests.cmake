@@ -32,7 +32,7 @@ set_tests_properties(wine.prank PROPERTIES ENVIRONMENT JESTRO_LAYOUT=${JESTRO_LA
 # Alone too: the whole timeline under Wine, beside every end-to-end test, runs late.
 set_tests_properties(wine.prank PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
 
-# The Qt program's text against the Windows program's, label by label, in the
+# The renderer's text against the Windows program's, label by label, in the
 # screenshots the whole prank left.
 add_test(NAME wine.text COMMAND bash -c
   "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/qt/lsan.supp \"$1\" \"$2\" >\"$2.log\" 2>&1 && /usr/bin/python3 \"$3\" \"$4\" \"$2\""

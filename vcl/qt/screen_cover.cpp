@@ -4,12 +4,21 @@
 
 #include <QGuiApplication>
 
+#include "vcl/qt/environment.h"
 #include "vcl/qt/keep_in_view.h"
 #include "vcl/qt/screen_cover_backend.h"
+#include "vcl/qt/wayland_globals.h"
 
 namespace vcl::qt {
 
 namespace {
+
+// Where the compositor may take the dialog out of view unseen, a cover could stay up
+// over a screen that looks frozen: the dialog runs without one.
+bool HeldSafely() {
+  static const bool safe = !InWaylandSession() || !HidesWindowsUnseen(WaylandGlobals());
+  return safe;
+}
 
 std::unique_ptr<ScreenCover::Backend> MakeBackend() {
   // The offscreen platform answers as X11 too, without a connection.
@@ -25,6 +34,9 @@ ScreenCover::ScreenCover() = default;
 ScreenCover::~ScreenCover() = default;
 
 void ScreenCover::Show(const std::string& title) {
+  title_ = title;
+  visible_ = true;
+  if (!HeldSafely()) return;
   if (!backend_) backend_ = MakeBackend();
   if (!keep_in_view_)
     keep_in_view_ = std::make_unique<KeepInView>([this](bool lost) {
@@ -33,8 +45,6 @@ void ScreenCover::Show(const std::string& title) {
       else
         Resume();
     });
-  title_ = title;
-  visible_ = true;
   if (!suspended_) backend_->Show(title);
   keep_in_view_->Start();
 }
@@ -53,7 +63,7 @@ void ScreenCover::Suspend() {
 
 void ScreenCover::Resume() {
   suspended_ = false;
-  if (visible_) backend_->Show(title_);
+  if (visible_ && backend_) backend_->Show(title_);
 }
 
 }  // namespace vcl::qt

@@ -6,7 +6,8 @@
 // then goes back to the window above). A window shown after it lies above it and
 // stays usable. The cover never stands alone over the screen: while it is up, the
 // application's modal window stays in view, and if the window manager keeps that
-// window out of view, the cover steps down until it is back.
+// window out of view, the cover steps down until it is back. Where the compositor
+// can take that window out of view unseen, there is no cover at all.
 
 #include <memory>
 #include <string>

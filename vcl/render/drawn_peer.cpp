@@ -3,21 +3,9 @@
 #include "vcl/control.h"
 #include "vcl/form.h"
 #include "vcl/render/drawn_window.h"
+#include "vcl/render/paint.h"
 
 namespace vcl::render {
-
-namespace {
-// The control's place in its form's client coordinates.
-TRect InForm(const TControl& control) {
-  TRect rect = control.BoundsRect();
-  for (const TWinControl* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form;
-       parent = parent->Parent()) {
-    rect.Left += parent->Left();
-    rect.Top += parent->Top();
-  }
-  return rect;
-}
-}  // namespace
 
 DrawnPeer::DrawnPeer(TControl& control) : control_(control) {}
 

@@ -1,6 +1,7 @@
 #include "vcl/render/drawn_window.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -22,17 +23,6 @@ std::map<const TForm*, DrawnWindow*>& Windows() {
 bool TakesText(const TControl* control) {
   return control &&
          (control->Kind() == ControlKind::Edit || control->Kind() == ControlKind::ComboBox);
-}
-
-// A control's place in its form's client coordinates.
-TRect InForm(const TControl& control) {
-  TRect rect = control.BoundsRect();
-  for (const TWinControl* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form;
-       parent = parent->Parent()) {
-    rect.Left += parent->Left();
-    rect.Top += parent->Top();
-  }
-  return rect;
 }
 
 // UTF-8 steps: the start of the character before or after a place in the text.
@@ -189,6 +179,23 @@ const Pixels& DrawnWindow::Image() {
   return pixels_;
 }
 
+TRect DrawnWindow::CentreOn(const TRect& screen, FrameExtents frame) {
+  const TSize size = Size();
+  const TSize outer{size.Width + frame.left + frame.right, size.Height + frame.top + frame.bottom};
+  const TRect at = TForm::CentredOn(
+      {screen.Left / scale_, screen.Top / scale_, screen.Width / scale_, screen.Height / scale_},
+      {outer.Width / scale_, outer.Height / scale_});
+  input::Moved(form_, at.Left, at.Top);
+  return {at.Left * scale_, at.Top * scale_, outer.Width, outer.Height};
+}
+
+void DrawnWindow::FrameMoved(int x, int y) {
+  // Rounded down to whole layout pixels, also left of and above the screen's origin.
+  const auto layout = [this](int v) { return v >= 0 ? v / scale_ : -((-v + scale_ - 1) / scale_); };
+  if (layout(x) != form_.Left() || layout(y) != form_.Top())
+    input::Moved(form_, layout(x), layout(y));
+}
+
 void DrawnWindow::FormChanged(Aspect aspect) {
   switch (aspect) {
     case Aspect::Bounds:
@@ -235,7 +242,8 @@ void DrawnWindow::InvalidateAll() {
 void DrawnWindow::Damage(const TRect& layout_rect) {
   const TSize outer = OuterSize({form_.ClientWidth(), form_.ClientHeight()}, draws_frame_);
   const TRect rect = Intersection(layout_rect, {0, 0, outer.Width, outer.Height});
-  if (IsEmpty(rect) || !Painted()) return;
+  // What is already waiting to be painted is not reported again.
+  if (IsEmpty(rect) || !Painted() || Union(dirty_, rect) == dirty_) return;
   dirty_ = Union(dirty_, rect);
   host_.Damaged({rect.Left * scale_, rect.Top * scale_, rect.Width * scale_, rect.Height * scale_});
 }
@@ -341,11 +349,9 @@ void DrawnWindow::PointerPress(int x, int y, PointerButton button, bool double_c
   State& s = *state_;
   const int lx = x / scale_, ly = y / scale_;
   if (s.look.dropped_down) {
-    // Any press closes the open list; one on the combo box's button does no more.
+    // A press anywhere closes the open list, and does no more.
     CloseDropDown();
-    const TControl* combo = s.focused;
-    int cx = 0, cy = 0;
-    if (ControlAt(lx, ly, cx, cy) == combo && combo && ComboButton(*combo).Contains(cx, cy)) return;
+    return;
   }
   if (button != PointerButton::Left || !form_.AcceptsInput()) return;
   if (draws_frame_) {

@@ -23,6 +23,11 @@ namespace vcl::render {
 enum class PointerButton { Left, Middle, Right };
 enum class Cursor { Arrow, IBeam };
 
+// What a window manager puts around a window, in screen pixels.
+struct FrameExtents {
+  int left = 0, top = 0, right = 0, bottom = 0;
+};
+
 class DrawnWindow {
  public:
   // What the window needs from the backend. Coordinates are buffer pixels.
@@ -70,6 +75,15 @@ class DrawnWindow {
   // The pixels, everything damaged repainted first.
   const Pixels& Image();
 
+  // Placement, in screen pixels. The form's Left and Top are its outer frame's place in
+  // layout pixels; `frame` is what a window manager puts around the buffer, if any.
+  // Where the whole window stands centred on a screen area (the layer's rule): the
+  // layer hears of the place at once; the backend moves the window's frame there.
+  TRect CentreOn(const TRect& screen, FrameExtents frame = {});
+  // The window's frame now stands here (screen pixels): the layer hears of it only
+  // when that is a move.
+  void FrameMoved(int x, int y);
+
   // The layer changed something: a form peer forwards its Sync here, a control's
   // drawn peer calls Invalidate with the control's area in client coordinates.
   void FormChanged(Aspect aspect);
@@ -86,15 +100,15 @@ class DrawnWindow {
   // A key pressed: the virtual-key code as vcl/types.h gives it (0 for a key with
   // none), the modifiers, and the text it types in UTF-8 (empty for none).
   void KeyPress(int key, TShiftState shift, std::string_view text);
+  // Nothing in the classic rules happens on a release: the layer acts on presses.
   void KeyRelease(int key);
   // The native window got or lost the keyboard (its caption shows active or not).
   void FocusIn();
   void FocusOut();
   bool Active() const { return active_; }
 
-  struct State;  // pressed, caret, drop-down and hover state
-
  private:
+  struct State;  // pressed, caret, drop-down and cursor state
   void Damage(const TRect& layout_rect);
   void ReportSize();
   void InvalidateControl(const TControl* control);

@@ -163,6 +163,7 @@ void PaintButton(Canvas& canvas, const TButton& button, const Look& look) {
   const TForm* form = button.Form();
   const bool looks_default = form && form->ButtonThatLooksDefault() == &button;
   const bool pressed = look.pressed == &button;
+  // The frame and the bevels take the button's whole size, 75 x 25 in the forms.
   TRect r = Local(button);
   canvas.Fill(r, kFace);
   if (looks_default) {
@@ -446,15 +447,21 @@ void PaintClient(Canvas& canvas, const TForm& form, const Look& look) {
   PaintChildren(canvas, form, look);
   if (look.dropped_down && look.focused && look.focused->Kind() == ControlKind::ComboBox) {
     const auto& combo = static_cast<const TComboBox&>(*look.focused);
-    TRect at = combo.BoundsRect();
-    for (const TWinControl* p = combo.Parent(); p && p != &form; p = p->Parent()) {
-      at.Left += p->Left();
-      at.Top += p->Top();
-    }
+    const TRect at = InForm(combo);
     const auto saved = canvas.Enter({at.Left, at.Top, form.ClientWidth(), form.ClientHeight()});
     PaintDropDown(canvas, combo);
     canvas.Restore(saved);
   }
+}
+
+TRect InForm(const TControl& control) {
+  TRect rect = control.BoundsRect();
+  for (const TWinControl* parent = control.Parent(); parent && parent->Kind() != ControlKind::Form;
+       parent = parent->Parent()) {
+    rect.Left += parent->Left();
+    rect.Top += parent->Top();
+  }
+  return rect;
 }
 
 TRect CaptionBar(TSize outer) {
@@ -488,7 +495,7 @@ void PaintFrame(Canvas& canvas, const TForm& form, TSize outer, const Look& look
     title += "...";
   }
   const auto saved = canvas.Enter({caption.Left, caption.Top, room + 2, caption.Height});
-  canvas.Text(bold, 2, (caption.Height - LineHeight(bold)) / 2, title,
+  canvas.Text(bold, 2, (caption.Height - LineHeight(bold) + 1) / 2, title,
               look.active ? kActiveCaptionText : kInactiveCaptionText);
   canvas.Restore(saved);
 

@@ -35,6 +35,9 @@ void PaintFrame(Canvas& canvas, const TForm& form, TSize outer, const Look& look
 TRect CaptionBar(TSize outer);
 TRect CloseBox(TSize outer);
 
+// A control's place in its form's client coordinates.
+TRect InForm(const TControl& control);
+
 // Parts of controls that input needs to find.
 TRect ComboButton(const TControl& combo);   // in the combo box's coordinates
 TRect DropDownList(const TControl& combo);  // in the combo box's coordinates

@@ -20,7 +20,6 @@ struct Pixels {
     data.assign(std::size_t(width) * std::size_t(height), 0);
   }
   std::uint32_t At(int x, int y) const { return data[std::size_t(y) * std::size_t(width) + x]; }
-  bool Empty() const { return data.empty(); }
 };
 
 // A TColor (system colours resolved) as a pixel.
