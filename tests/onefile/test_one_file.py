@@ -108,11 +108,18 @@ class Wayland(InDebianRoot, Weston):
         self.program, setup = super().start_and_press_install()
         return self.program, setup
 
+    def window_of_size(self, size, label, timeout_s):
+        window = super().window_of_size(size, label, timeout_s)
+        if size == MAIN_FORM.size:
+            self.setup = window
+        return window
+
     def test_the_dialog_stays_above_a_cover_that_shows_the_desktop(self):
         super().test_the_dialog_stays_above_a_cover_that_shows_the_desktop()
+        # The window beneath has come up over the setup window's left part: Close, on the
+        # right, is where the setup window was last seen whole.
         with self.step("Close ends the process with exit code 0"):
-            setup = self.window_of_size(MAIN_FORM.size, "before close", AT_ONCE_S)
-            self.click((setup.x + SETUP_BUTTON2[0], setup.y + SETUP_BUTTON2[1]))
+            self.click((self.setup.x + SETUP_BUTTON2[0], self.setup.y + SETUP_BUTTON2[1]))
             self.assertEqual(self.program.wait(AT_ONCE_S), 0)
 
 
