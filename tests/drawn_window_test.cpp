@@ -15,6 +15,7 @@
 #include "vcl/render/canvas.h"
 #include "vcl/render/fonts.h"
 #include "vcl/render/offscreen.h"
+#include "vcl/render/paint.h"
 #include "vcl/vcl.h"
 
 namespace {
@@ -244,6 +245,18 @@ TEST(DrawnControls, TakeTextChoicesAndChecksInTheFormatDialog) {
     // Typing goes to the focused combo box, at the caret the text ends with.
     Type(f, "0");
     EXPECT_EQ(f.CBSize->Text(), "258019 Mb0");
+    // Copied and cut to the clipboard, a selection at a time.
+    Key(f, 'C', {.Ctrl = true});
+    EXPECT_EQ(Host(f).copied, "") << "nothing selected";
+    Key(f, 'A', {.Ctrl = true});
+    Key(f, 'C', {.Ctrl = true});
+    EXPECT_EQ(Host(f).copied, "258019 Mb0");
+    Key(f, VK_END);
+    Key(f, VK_LEFT, ssShift);
+    Key(f, VK_INSERT, {.Ctrl = true});
+    EXPECT_EQ(Host(f).copied, "0");
+    Key(f, 'X', {.Ctrl = true});
+    EXPECT_EQ(f.CBSize->Text(), "258019 Mb");
     Key(f, VK_HOME, ssShift);
     Type(f, "x");
     EXPECT_EQ(f.CBSize->Text(), "x") << "typing replaces the selection";
@@ -303,6 +316,37 @@ TEST(DrawnControls, TakeTextChoicesAndChecksInTheFormatDialog) {
     EXPECT_EQ(f.Edit1->Text(), "q") << "locked while formatting";
     Click(*f.CB2);
     EXPECT_TRUE(f.CB2->Checked());
+    Application->Terminate();
+  });
+  Application->Run();
+  EXPECT_TRUE(checked);
+}
+
+TEST(DrawnControls, TheCaretBlinksInTheFocusedTextOfTheActiveWindowOnly) {
+  Program program;
+  bool checked = false;
+  program.platform.At(100, [] { Click(*FrmMain->Button1); });
+  program.platform.At(3500, [&] {
+    TFrmFormat& f = *FrmFormat;
+    TComboBox& combo = *f.CBSize;
+    const auto caret = [&] {
+      return PixelOf(
+          combo, render::TextLeft(combo) + render::TextExtent(combo.Font(), combo.Text()).Width, 8);
+    };
+    EXPECT_FALSE(Host(f).caret_blinks) << "not yet the active window";
+    Window(f).FocusIn();
+    EXPECT_TRUE(Host(f).caret_blinks);
+    EXPECT_EQ(caret(), render::kText);
+    Window(f).BlinkCaret();
+    EXPECT_EQ(caret(), render::kWindow);
+    Key(f, VK_END);
+    EXPECT_EQ(caret(), render::kText) << "a key shows it at once";
+    Window(f).FocusOut();
+    EXPECT_FALSE(Host(f).caret_blinks);
+    Window(f).FocusIn();
+    Click(*f.Button1);
+    EXPECT_FALSE(Host(f).caret_blinks) << "a button has the focus";
+    checked = true;
     Application->Terminate();
   });
   Application->Run();

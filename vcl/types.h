@@ -93,6 +93,7 @@ enum TKey : int {
   VK_UP = 0x26,
   VK_RIGHT = 0x27,
   VK_DOWN = 0x28,
+  VK_INSERT = 0x2D,
   VK_DELETE = 0x2E,
   VK_F4 = 0x73,
 };

@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 from harness.case import ARTIFACTS
-from harness.jestro import FORMAT, SETUP, SETUP_BUTTON1, JestroCase
+from harness.jestro import FORMAT, NATIVE, SETUP, SETUP_BUTTON1, JestroCase
 from harness.program import throwaway_env
 from test_faults import quiet_sanitizer_env
 
@@ -109,6 +109,12 @@ class Platforms(RunCase):
                "minimalegl", "eglfs", "linuxfb", "bogus", "vnc;xcb", "wayland;offscreen")
 
     def test_a_platform_without_windows_ends_with_one_line(self):
+        if NATIVE:
+            # The toolkit's setting: our own backends read none of it and run as usual.
+            for platform in ("vnc", "offscreen", "bogus"):
+                with self.subTest(platform), self.step(f"QT_QPA_PLATFORM={platform} runs"):
+                    self.assert_runs(extra_env={"QT_QPA_PLATFORM": platform})
+            return
         for platform in self.REFUSED:
             with self.subTest(platform), self.step(f"QT_QPA_PLATFORM={platform}"):
                 self.assert_refused(extra_env={"QT_QPA_PLATFORM": platform})
@@ -192,9 +198,15 @@ class NoRuntimeDir(RunCase):
         self.assert_runs(prefix=["env", "-u", "XDG_RUNTIME_DIR"])
 
     def test_with_no_private_directory_at_hand_it_ends_with_one_line(self):
+        home = self.artifacts / "home"
+        if NATIVE:
+            # Our own X11 backend needs no private directory at all: it runs as usual.
+            home.mkdir(parents=True, exist_ok=True)
+            home.chmod(0o755)
+            self.assert_runs(prefix=["env", "-u", "XDG_RUNTIME_DIR"])
+            return
         if os.path.isdir(f"/run/user/{os.geteuid()}"):
             self.skipTest("this machine has a runtime directory for the user")
-        home = self.artifacts / "home"
         home.mkdir(parents=True, exist_ok=True)
         home.chmod(0o755)
         self.assert_refused(prefix=["env", "-u", "XDG_RUNTIME_DIR"])

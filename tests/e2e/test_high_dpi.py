@@ -8,11 +8,12 @@ keeps its timing, and the dedication still stops where the 96-dpi layout puts it
 
 import os
 import time
+import unittest
 from dataclasses import dataclass
 from pathlib import Path
 
 from harness.case import POLL_S
-from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM,
+from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM, NATIVE,
                             RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1, JestroCase)
 from harness.program import Program, throwaway_env
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S
@@ -385,6 +386,7 @@ class DoubledWindows:
                 self.assertEqual(twin.program.wait(AT_ONCE_S), 0, twin.name)
 
 
+@unittest.skipIf(NATIVE, "the toolkit's scale setting: our own backends take the desktop's")
 class QtScaleFactor(DoubledWindows, JestroCase):
     scaled_env = {"QT_SCALE_FACTOR": str(SCALE)}
     check_dedication = True

@@ -122,9 +122,11 @@ void Emit(std::ostream& out, FT_Library library, const Request& r, int n) {
         FT_Vector kern{};
         if (FT_Get_Kerning(face, FT_Get_Char_Index(face, first.code),
                            FT_Get_Char_Index(face, second.code), FT_KERNING_DEFAULT, &kern) == 0 &&
-            (kern.x >> 6) != 0)
-          kerns.push_back("{" + std::to_string(first.code) + ", " + std::to_string(second.code) +
-                          ", " + std::to_string(kern.x >> 6) + "}");
+            (kern.x >> 6) != 0) {
+          std::ostringstream pair;
+          pair << "{" << first.code << ", " << second.code << ", " << (kern.x >> 6) << "}";
+          kerns.push_back(pair.str());
+        }
       }
   FT_Done_Face(face);
   if (glyphs.empty()) Fail("no glyphs in " + r.file);

@@ -13,7 +13,8 @@ struct Desktop {
   Protocol protocol = Protocol::X11;
   // The session announces a Wayland compositor (WAYLAND_DISPLAY, XDG_SESSION_TYPE).
   bool wayland_session = false;
-  // X11: the server is a Wayland compositor's, which shows only windows with pixels.
+  // X11: the server is a Wayland compositor's (it names itself so), which shows only
+  // windows with pixels and always composites them.
   bool x_server_of_wayland = false;
   // X11, by screen number: a compositing manager draws the screen, so clear pixels show
   // what lies beneath.

@@ -24,6 +24,9 @@ int CodeOfSym(xkb_keysym_t sym) {
       return VK_F4;
     case XKB_KEY_BackSpace:
       return VK_BACK;
+    case XKB_KEY_Insert:
+    case XKB_KEY_KP_Insert:
+      return VK_INSERT;
     case XKB_KEY_Delete:
     case XKB_KEY_KP_Delete:
       return VK_DELETE;

@@ -69,7 +69,8 @@ struct DrawnWindow::State {
   // What was drawn as focused, to repaint when the focus moves.
   const TControl* focused = nullptr;
   Cursor cursor = Cursor::Arrow;
-  TSize reported{};  // the buffer size the host last heard of
+  TSize reported{};       // the buffer size the host last heard of
+  bool blinking = false;  // the host was asked to blink the caret
 };
 
 DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
@@ -86,7 +87,9 @@ DrawnWindow::DrawnWindow(TForm& form, Host& host, int scale, bool draws_frame)
 }
 
 DrawnWindow::~DrawnWindow() {
-  Windows().erase(&form_);
+  // A window made for the form since then keeps its place.
+  const auto it = Windows().find(&form_);
+  if (it != Windows().end() && it->second == this) Windows().erase(it);
 }
 
 DrawnWindow* DrawnWindow::Of(const TForm& form) {
@@ -270,7 +273,35 @@ void DrawnWindow::Follow() {
     InvalidateControl(focused);
     s.focused = focused;
     if (TakesText(focused)) s.look.caret = s.look.anchor = focused->Caption().size();
+    ShowCaret();
   }
+  UpdateBlinking();
+}
+
+// The caret shows at once after anything that moves it.
+void DrawnWindow::ShowCaret() {
+  State& s = *state_;
+  if (!s.look.caret_on) InvalidateControl(form_.ActiveControl());
+  s.look.caret_on = true;
+  UpdateBlinking();
+}
+
+// The caret blinks while an enabled text has the focus of the active window.
+void DrawnWindow::UpdateBlinking() {
+  State& s = *state_;
+  const TControl* focused = form_.ActiveControl();
+  const bool blinks = active_ && TakesText(focused) && focused->EffectivelyEnabled();
+  if (blinks != s.blinking) {
+    s.blinking = blinks;
+    host_.CaretBlinks(blinks);
+  }
+}
+
+void DrawnWindow::BlinkCaret() {
+  State& s = *state_;
+  if (!s.blinking) return;
+  s.look.caret_on = !s.look.caret_on;
+  InvalidateControl(form_.ActiveControl());
 }
 
 void DrawnWindow::Release() {
@@ -407,6 +438,7 @@ void DrawnWindow::PointerPress(int x, int y, PointerButton button, bool double_c
         s.selecting = true;
       }
       InvalidateControl(control);
+      ShowCaret();
       break;
     case ControlKind::RadioGroup: {
       const int item = RadioItemAt(*control, cx, cy);
@@ -533,10 +565,17 @@ void DrawnWindow::EditKey(TWinControl& edit, int key, TShiftState shift, std::st
       else if (from < text.size())
         replace(from, After(text, from), "");
       break;
+    case VK_INSERT:
+      if (shift.Ctrl && from != to) host_.Copy(std::string_view(text).substr(from, to - from));
+      return;
     default:
       if (shift.Ctrl && key == 'A') {
         look.anchor = 0;
         look.caret = text.size();
+      } else if (shift.Ctrl && (key == 'C' || key == 'X')) {
+        if (from == to) return;
+        host_.Copy(std::string_view(text).substr(from, to - from));
+        if (key == 'X') replace(from, to, "");
       } else if (!shift.Ctrl && !shift.Alt && !typed.empty() &&
                  static_cast<unsigned char>(typed[0]) >= 0x20 && typed[0] != 0x7f) {
         replace(from, to, typed);
@@ -546,6 +585,7 @@ void DrawnWindow::EditKey(TWinControl& edit, int key, TShiftState shift, std::st
       break;
   }
   InvalidateControl(&edit);
+  ShowCaret();
 }
 
 void DrawnWindow::KeyRelease(int) {}
@@ -553,6 +593,7 @@ void DrawnWindow::KeyRelease(int) {}
 void DrawnWindow::FocusIn() {
   active_ = true;
   InvalidateAll();
+  ShowCaret();
 }
 
 void DrawnWindow::FocusOut() {
@@ -560,6 +601,7 @@ void DrawnWindow::FocusOut() {
   CloseDropDown();
   Release();
   InvalidateAll();
+  ShowCaret();
 }
 
 }  // namespace vcl::render

@@ -45,7 +45,14 @@ class DrawnWindow {
     // should reach it (as PointerPress outside its size) so that it closes the list.
     virtual void GrabPointer(bool grab) = 0;
     virtual void SetCursor(Cursor cursor) = 0;
+    // While true, the caret blinks: call BlinkCaret every kCaretBlinkMs. A host without
+    // a timer shows a steady caret.
+    virtual void CaretBlinks(bool) {}
+    // The user copied this text (Ctrl+C, Ctrl+Insert, Ctrl+X): it goes to the clipboard.
+    virtual void Copy(std::string_view) {}
   };
+
+  static constexpr int kCaretBlinkMs = 500;
 
   // The frame, when drawn here, is the classic dialog frame: caption bar with the
   // form's caption and a close box, raised border. Scale is 1 or 2 (pixel-doubled).
@@ -106,6 +113,8 @@ class DrawnWindow {
   void FocusIn();
   void FocusOut();
   bool Active() const { return active_; }
+  // The caret's next phase, shown or hidden.
+  void BlinkCaret();
 
  private:
   struct State;  // pressed, caret, drop-down and cursor state
@@ -113,6 +122,8 @@ class DrawnWindow {
   void ReportSize();
   void InvalidateControl(const TControl* control);
   void Follow();
+  void ShowCaret();
+  void UpdateBlinking();
   void Release();
   void CloseDropDown();
   TControl* ControlAt(int x, int y, int& local_x, int& local_y) const;

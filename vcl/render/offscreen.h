@@ -3,6 +3,7 @@
 // windows and for tests of the drawn interaction.
 
 #include <memory>
+#include <string>
 
 #include "vcl/peer.h"
 #include "vcl/render/drawn_window.h"
@@ -20,12 +21,16 @@ class OffscreenFormPeer : public Peer, public DrawnWindow::Host {
   int moves_started = 0;
   bool pointer_grabbed = false;
   Cursor cursor = Cursor::Arrow;
+  bool caret_blinks = false;
+  std::string copied;
 
   void Damaged(const TRect&) override { ++damage_reports; }
   void Resized(TSize) override {}
   void StartMove() override { ++moves_started; }
   void GrabPointer(bool grab) override { pointer_grabbed = grab; }
   void SetCursor(Cursor shape) override { cursor = shape; }
+  void CaretBlinks(bool blinks) override { caret_blinks = blinks; }
+  void Copy(std::string_view text) override { copied = text; }
 
  private:
   DrawnWindow window_;

@@ -282,7 +282,7 @@ void PaintEditText(Canvas& canvas, const TWinControl& edit, const TRect& field, 
       const int width = TextExtent(font, part).Width;
       canvas.Fill({x + dx + left, y + dy, width, LineHeight(font)}, kHighlight);
       canvas.Text(font, x + dx + left, y + dy, part, kHighlightText);
-    } else {
+    } else if (look.caret_on) {
       const int left = TextExtent(font, std::string_view(text).substr(0, look.caret)).Width;
       canvas.Fill({x + dx + left, y + dy, 1, LineHeight(font)}, kText);
     }

@@ -18,6 +18,7 @@ struct Look {
   const TControl* pressed = nullptr;  // a button held down with the pointer on it
   const TControl* focused = nullptr;  // marked as having the focus
   std::size_t caret = 0;              // in the focused edit's text, in bytes
+  bool caret_on = true;               // the blinking caret's phase
   std::size_t anchor = 0;             // the other end of its selection
   bool dropped_down = false;          // the focused combo box's list is open
   bool close_pressed = false;         // the drawn frame's close box is held down

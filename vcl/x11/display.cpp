@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <xcb/randr.h>
 
 #include <csignal>
 #include <cstdio>
@@ -143,17 +144,45 @@ void Display::DecideDesktop() {
   const auto extension =
       Ask(xcb_query_extension_reply,
           xcb_query_extension(connection_, uint16_t(kXwayland.size()), kXwayland.data()));
-  desktop_.x_server_of_wayland = (extension && extension->present) || desktop_.wayland_session;
+  desktop_.x_server_of_wayland = (extension && extension->present) || XwaylandOutputs();
   const int screens = xcb_setup_roots_length(xcb_get_setup(connection_));
-  for (int number = 0; number < screens; ++number) {
-    const xcb_atom_t manager = Intern("_NET_WM_CM_S" + std::to_string(number));
-    const auto owner =
-        manager == XCB_ATOM_NONE
-            ? nullptr
-            : Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(connection_, manager));
-    desktop_.composited.push_back(owner && owner->owner != XCB_NONE);
-  }
+  for (int number = 0; number < screens; ++number)
+    desktop_.composited.push_back(Composited(number));
   desktop_.scale = ReadScale();
+}
+
+// Xwayland before the extension that names it calls its outputs XWAYLAND0, XWAYLAND1...
+bool Display::XwaylandOutputs() const {
+  const xcb_query_extension_reply_t* randr = nullptr;
+  {
+    const posix::DisplayWait wait;
+    randr = xcb_get_extension_data(connection_, &xcb_randr_id);
+  }
+  if (!randr || !randr->present) return false;
+  const auto resources = Ask(xcb_randr_get_screen_resources_current_reply,
+                             xcb_randr_get_screen_resources_current(connection_, screen_->root));
+  if (!resources) return false;
+  const xcb_randr_output_t* outputs =
+      xcb_randr_get_screen_resources_current_outputs(resources.get());
+  const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
+  for (int i = 0; i < count; ++i) {
+    const auto output = Ask(xcb_randr_get_output_info_reply,
+                            xcb_randr_get_output_info(connection_, outputs[i], XCB_CURRENT_TIME));
+    if (!output) continue;
+    const std::string_view name(
+        reinterpret_cast<const char*>(xcb_randr_get_output_info_name(output.get())),
+        std::size_t(xcb_randr_get_output_info_name_length(output.get())));
+    if (name.starts_with("XWAYLAND")) return true;
+  }
+  return false;
+}
+
+bool Display::Composited(int number) const {
+  const xcb_atom_t manager = Intern("_NET_WM_CM_S" + std::to_string(number));
+  if (manager == XCB_ATOM_NONE) return false;
+  const auto owner =
+      Ask(xcb_get_selection_owner_reply, xcb_get_selection_owner(connection_, manager));
+  return owner && owner->owner != XCB_NONE;
 }
 
 // Xft.dpi among the resources of the first screen's root, as desktops set it.

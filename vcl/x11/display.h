@@ -23,19 +23,23 @@ template <typename Reply>
 using Owned = std::unique_ptr<Reply, FreeReply>;
 
 // The atoms the backend uses, interned at once at start.
-#define JESTRO_X11_ATOMS(X)                                                                      \
-  X(WM_PROTOCOLS)                                                                                \
-  X(WM_DELETE_WINDOW)                                                                            \
-  X(WM_STATE)                                                                                    \
-  X(WM_CHANGE_STATE)                                                                             \
-  X(UTF8_STRING) X(_NET_WM_NAME) X(_NET_WM_ICON) X(_NET_WM_PID) X(_NET_WM_PING) X(_NET_WM_STATE) \
-      X(_NET_WM_STATE_ABOVE) X(_NET_WM_STATE_MODAL) X(_NET_WM_STATE_SKIP_TASKBAR)                \
-          X(_NET_WM_STATE_SKIP_PAGER) X(_NET_WM_STATE_HIDDEN) X(_NET_WM_STATE_SHADED)            \
-              X(_NET_WM_WINDOW_TYPE) X(_NET_WM_WINDOW_TYPE_NORMAL) X(_NET_WM_WINDOW_TYPE_DIALOG) \
-                  X(_NET_WM_DESKTOP) X(_NET_CURRENT_DESKTOP) X(_NET_ACTIVE_WINDOW)               \
-                      X(_NET_FRAME_EXTENTS) X(_NET_REQUEST_FRAME_EXTENTS) X(_NET_WM_USER_TIME)   \
-                          X(_MOTIF_WM_HINTS) X(RESOURCE_MANAGER) X(_NET_SUPPORTING_WM_CHECK)     \
-                              X(WM_CLIENT_LEADER) X(XWAYLAND)
+#define JESTRO_X11_ATOMS(X)                                                                        \
+  X(WM_PROTOCOLS)                                                                                  \
+  X(WM_DELETE_WINDOW)                                                                              \
+  X(WM_STATE)                                                                                      \
+  X(WM_CHANGE_STATE)                                                                               \
+  X(UTF8_STRING)                                                                                   \
+  X(_NET_WM_NAME)                                                                                  \
+  X(_NET_WM_ICON)                                                                                  \
+  X(_NET_WM_PID)                                                                                   \
+  X(_NET_WM_PING) X(_NET_WM_STATE) X(_NET_WM_STATE_ABOVE) X(_NET_WM_STATE_MODAL)                   \
+      X(_NET_WM_STATE_SKIP_TASKBAR) X(_NET_WM_STATE_SKIP_PAGER) X(_NET_WM_STATE_HIDDEN)            \
+          X(_NET_WM_STATE_SHADED) X(_NET_WM_WINDOW_TYPE) X(_NET_WM_WINDOW_TYPE_NORMAL)             \
+              X(_NET_WM_WINDOW_TYPE_DIALOG) X(_NET_WM_DESKTOP) X(_NET_CURRENT_DESKTOP)             \
+                  X(_NET_ACTIVE_WINDOW) X(_NET_FRAME_EXTENTS) X(_NET_REQUEST_FRAME_EXTENTS)        \
+                      X(_NET_WM_USER_TIME) X(_MOTIF_WM_HINTS) X(RESOURCE_MANAGER)                  \
+                          X(_NET_SUPPORTING_WM_CHECK) X(WM_CLIENT_LEADER) X(XWAYLAND) X(CLIPBOARD) \
+                              X(TARGETS) X(TEXT)
 
 struct Atoms {
 #define JESTRO_X11_ATOM_FIELD(name) xcb_atom_t name = XCB_ATOM_NONE;
@@ -91,6 +95,8 @@ class Display {
   xcb_atom_t Intern(const std::string& name) const;
   // A 32-bit property's values, or none.
   std::vector<std::uint32_t> Cardinals(xcb_window_t window, xcb_atom_t property) const;
+  // Whether a compositing manager draws the X screen of that number now.
+  bool Composited(int number) const;
   // Whether a window manager manages the root (it redirects its children's requests).
   bool WindowManaged() const;
 
@@ -98,6 +104,7 @@ class Display {
   void FindVisual();
   void InternAtoms();
   void DecideDesktop();
+  bool XwaylandOutputs() const;
   int ReadScale() const;
 
   xcb_connection_t* connection_ = nullptr;

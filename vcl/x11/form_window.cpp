@@ -112,6 +112,7 @@ FormWindow::FormWindow(X11Platform& platform, TForm& form) : platform_(platform)
 }
 
 FormWindow::~FormWindow() {
+  CaretBlinks(false);
   platform_.Remove(*this);
   cover_.reset();
   xcb_connection_t* connection = platform_.X().Connection();
@@ -340,7 +341,7 @@ void FormWindow::Activate() {
   xcb_configure_window(connection, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
   if (platform_.X().WindowManaged()) {
     AskWindowManager(platform_.X(), window_, platform_.X().Atom()._NET_ACTIVE_WINDOW,
-                     {kSourcePager, XCB_CURRENT_TIME, 0});
+                     {kSourcePager, platform_.UserTime(), 0});
     if (OutOfView()) BringBack();
   } else {
     // Without a window manager nobody else gives it the keyboard.
@@ -424,6 +425,22 @@ void FormWindow::SetCursor(render::Cursor cursor) {
   }
   const std::uint32_t shape = cursor == render::Cursor::IBeam ? ibeam_ : XCB_NONE;
   xcb_change_window_attributes(connection, window_, XCB_CW_CURSOR, &shape);
+}
+
+void FormWindow::CaretBlinks(bool blinks) {
+  if (blinks == (blink_ != 0)) return;
+  if (!blinks) {
+    platform_.Loop().StopTimer(blink_);
+    blink_ = 0;
+    return;
+  }
+  blink_ =
+      platform_.Loop().StartTimer(std::chrono::milliseconds(render::DrawnWindow::kCaretBlinkMs),
+                                  [this] { drawn_->BlinkCaret(); });
+}
+
+void FormWindow::Copy(std::string_view utf8) {
+  platform_.CopiedText().Set(std::string(utf8));
 }
 
 void FormWindow::Handle(const xcb_generic_event_t& event) {

@@ -6,6 +6,7 @@
 #include <xcb/xcb.h>
 
 #include <memory>
+#include <string_view>
 
 #include "vcl/peer.h"
 #include "vcl/posix/keymap.h"
@@ -50,6 +51,8 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   void StartMove() override {}  // the window manager draws and moves the frame
   void GrabPointer(bool grab) override;
   void SetCursor(render::Cursor cursor) override;
+  void CaretBlinks(bool blinks) override;
+  void Copy(std::string_view utf8) override;
 
   void SyncBounds();
   void SyncVisible();
@@ -83,6 +86,7 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   std::uint8_t last_press_button_ = 0;
   bool grabbed_ = false;
   xcb_cursor_t ibeam_ = XCB_NONE;
+  std::uint64_t blink_ = 0;  // the caret's timer in the loop, or 0
 };
 
 }  // namespace vcl::x11

@@ -108,9 +108,12 @@ ScreenCover::Cover ScreenCover::Create(const xcb_screen_t& screen, std::size_t n
   const std::uint32_t blocked = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                 XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_KEY_PRESS |
                                 XCB_EVENT_MASK_KEY_RELEASE;
-  const std::vector<bool>& composited = x.Desktop().composited;
+  // A compositor's own X server composites from the start, though it may claim the
+  // compositing manager's selection only after the program has asked; another X server
+  // reached from a Wayland session (a nested one) when a compositing manager runs now,
+  // which may have started after the program.
   const bool clear_shows =
-      x.Desktop().x_server_of_wayland && number < composited.size() && composited[number];
+      x.Desktop().x_server_of_wayland || (x.Desktop().wayland_session && x.Composited(int(number)));
   const xcb_visualid_t clear = clear_shows ? ClearVisual(screen) : XCB_NONE;
   // The root spans every monitor of its screen.
   if (clear != XCB_NONE) {
@@ -194,8 +197,10 @@ void ScreenCover::Restack(const Cover& cover, const std::vector<xcb_window_t>& o
   const std::vector<xcb_window_t> higher(above == children.end() ? above : above + 1,
                                          children.end());
 
+  // A Wayland compositor raises an X window of another program above the cover as it
+  // likes (a window switcher, a focus change): there too it goes back beneath.
   bool raised = false;
-  if (ours.empty() || !x.WindowManaged()) {
+  if (ours.empty() || !x.WindowManaged() || x.Desktop().x_server_of_wayland) {
     if (xcb_window_t sibling = TopmostIntruder(higher, cover.window)) {
       for (const xcb_window_t window : ours.empty() ? std::vector{cover.window} : ours) {
         Place(window, sibling, XCB_STACK_MODE_ABOVE);

@@ -22,6 +22,7 @@ X11Platform::X11Platform(OpenedDisplay connected)
     const TForm* front = Application ? Application->ActiveForm() : nullptr;
     if (FormWindow* window = front ? WindowOf(*front) : nullptr) window->Activate();
   });
+  clipboard_ = std::make_unique<Clipboard>(display_, taskbar_->Window());
   const std::uint32_t watched = kRootEvents;
   xcb_change_window_attributes(connection, display_.Root(), XCB_CW_EVENT_MASK, &watched);
   loop_.Watch(display_.Fd(), [this] { DrainEvents(); });
@@ -30,6 +31,7 @@ X11Platform::X11Platform(OpenedDisplay connected)
 
 X11Platform::~X11Platform() {
   loop_.Unwatch(display_.Fd());
+  clipboard_.reset();
   taskbar_.reset();
   xcb_flush(display_.Connection());
 }
@@ -82,7 +84,7 @@ bool X11Platform::DrainEvents() {
 }
 
 void X11Platform::Dispatch(const xcb_generic_event_t& event) {
-  if (keyboard_.Handle(event)) return;
+  if (keyboard_.Handle(event) || clipboard_->Handle(event)) return;
   const std::uint8_t type = event.response_type & 0x7f;
   xcb_window_t window = XCB_NONE;
   switch (type) {
@@ -90,6 +92,7 @@ void X11Platform::Dispatch(const xcb_generic_event_t& event) {
       return;  // an error: a window gone meanwhile
     case XCB_KEY_PRESS: {
       const auto& key = reinterpret_cast<const xcb_key_press_event_t&>(event);
+      user_time_ = key.time;
       if (FormWindow* form = WindowOf(key.event)) form->KeyPressed(keyboard_.Press(key.detail));
       return;
     }
@@ -111,8 +114,11 @@ void X11Platform::Dispatch(const xcb_generic_event_t& event) {
       window = reinterpret_cast<const xcb_property_notify_event_t&>(event).window;
       break;
     case XCB_BUTTON_PRESS:
-    case XCB_BUTTON_RELEASE:
+      user_time_ = reinterpret_cast<const xcb_button_press_event_t&>(event).time;
       window = reinterpret_cast<const xcb_button_press_event_t&>(event).event;
+      break;
+    case XCB_BUTTON_RELEASE:
+      window = reinterpret_cast<const xcb_button_release_event_t&>(event).event;
       break;
     case XCB_MOTION_NOTIFY:
       window = reinterpret_cast<const xcb_motion_notify_event_t&>(event).event;

@@ -8,6 +8,7 @@
 #include "vcl/platform.h"
 #include "vcl/posix/event_loop.h"
 #include "vcl/posix/quit_signals.h"
+#include "vcl/x11/clipboard.h"
 #include "vcl/x11/display.h"
 #include "vcl/x11/keyboard.h"
 
@@ -55,6 +56,10 @@ class X11Platform : public Platform {
   // What the program watches on its screen's root.
   static constexpr std::uint32_t kRootEvents = XCB_EVENT_MASK_PROPERTY_CHANGE;
   posix::EventLoop& Loop() { return loop_; }
+  // The server time of the user's last key or button press: window managers keep the
+  // focus from windows the user did not just ask for.
+  xcb_timestamp_t UserTime() const { return user_time_; }
+  Clipboard& CopiedText() { return *clipboard_; }
 
  private:
   // Dispatches every event already at hand; false when there was none.
@@ -68,7 +73,9 @@ class X11Platform : public Platform {
   std::map<const TTimer*, posix::EventLoop::TimerId> timers_;
   std::map<xcb_window_t, FormWindow*> windows_;
   std::unique_ptr<TaskbarEntry> taskbar_;
+  std::unique_ptr<Clipboard> clipboard_;
   ScreenCover* cover_ = nullptr;
+  xcb_timestamp_t user_time_ = XCB_CURRENT_TIME;
   TPicture icon_;
 };
 
