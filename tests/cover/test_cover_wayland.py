@@ -3,7 +3,9 @@ xdotool can drive its pointer and keyboard and `import` can take screenshots of 
 weston, mutter (GNOME's) and KWin (KDE Plasma's), and GNOME Shell and Plasma's shell with
 their panels. Where mutter or KWin runs an X server for older programs, the program is
 started as in a GNOME or Plasma session and chooses that server itself. sway, whose
-scratchpad and workspaces take a window out of view unseen, is tested for that alone.
+scratchpad and workspaces take a window out of view unseen, is tested for that alone; so
+are a weston output of scale 2 and, for the program on our own backends, a session whose X
+server answers too late.
 
 A click-logging Wayland window lies beneath; Install is pressed; while the format dialog
 runs the output still shows the desktop, clicks on the cover reach nothing beneath, the

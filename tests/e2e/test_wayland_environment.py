@@ -2,10 +2,15 @@
 compositor from WAYLAND_DISPLAY and XDG_RUNTIME_DIR alone, each checked, and reads nothing
 else of the environment for it (a descriptor named by WAYLAND_SOCKET is not taken, the
 protocol log is not printed). A session whose compositor cannot be reached ends with one
-line and exit code 1; a quit signal while the compositor is silent ends it at once. The
-compositor is a headless weston of the test's own."""
+line and exit code 1; a quit signal while the compositor is silent ends it at once. Under
+strace, as the harmlessness audit checks a run on X, it writes nothing, starts nothing and
+connects to nothing but the compositor. The compositor is a headless weston of the test's
+own."""
 
+import importlib.machinery
+import importlib.util
 import os
+import shutil
 import signal
 import subprocess
 import tempfile
@@ -18,6 +23,7 @@ from harness.program import Program, throwaway_env
 from test_faults import quiet_sanitizer_env
 from test_environment import silent_listener
 
+HERE = Path(__file__).resolve().parent
 ENDS_WITHIN_S = 10
 RUNS_FOR_S = 3
 SOCKET = "wayland-jestro"
@@ -89,6 +95,29 @@ class WaylandSession(unittest.TestCase):
                 self.assertEqual(out, "")
                 self.assertEqual(len(err.splitlines()), 1, err)
                 self.assertTrue(err.startswith("jestro: "), err)
+
+    @unittest.skipUnless(shutil.which("strace"), "strace is missing")
+    def test_on_the_compositor_it_writes_nothing_starts_nothing_connects_only_to_it(self):
+        loader = importlib.machinery.SourceFileLoader("audit", str(HERE / "audit"))
+        audit = importlib.util.module_from_spec(importlib.util.spec_from_loader("audit", loader))
+        loader.exec_module(audit)
+        self.start_weston()
+        log = self.artifacts / "strace.log"
+        env = self.env(XDG_RUNTIME_DIR=str(self.runtime), WAYLAND_DISPLAY=SOCKET)
+        # LeakSanitizer cannot run under ptrace; the other sanitizers still do.
+        env["ASAN_OPTIONS"] = ":".join(filter(None, (env.get("ASAN_OPTIONS"), "detect_leaks=0")))
+        program = Program(["strace", "-f", "-qq", "-s", "4096", "-e", "signal=none",
+                           "-e", f"trace={audit.TRACED}", "-o", str(log), "--",
+                           os.environ["JESTRO"]], env, self.artifacts).start()
+        self.addCleanup(program.stop)
+        self.assertIsNone(program.wait(RUNS_FOR_S), program.output())
+        # To the program itself: strace ends with it, and with its exit code.
+        traced = Path(f"/proc/{program.pid}/task/{program.pid}/children").read_text().split()
+        os.kill(int(traced[0]), signal.SIGTERM)
+        self.assertEqual(program.wait(ENDS_WITHIN_S), 0)
+        self.assertEqual(audit.findings(log, self.artifacts / "home", str(self.runtime / SOCKET)),
+                         [])
+        self.assertIn(str(self.runtime / SOCKET), log.read_text())
 
     def test_a_quit_signal_ends_the_wait_for_a_silent_compositor_at_once(self):
         with silent_listener(str(self.runtime / "wayland-silent")):

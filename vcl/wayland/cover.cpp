@@ -95,6 +95,11 @@ void ScreenCover::Hide() {
   platform_.CoverChanged();
 }
 
+void ScreenCover::PointerButton(double, double, render::PointerButton, bool pressed, bool,
+                                std::uint32_t serial) {
+  if (pressed && Up() && !Layered()) platform_.HandFocusAbove(parts_.front()->surface, serial);
+}
+
 void ScreenCover::SetHoles(std::vector<TRect> holes) {
   if (holes == holes_) return;
   holes_ = std::move(holes);

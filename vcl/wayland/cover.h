@@ -55,7 +55,9 @@ class ScreenCover : private InputTarget {
   // It swallows everything.
   void PointerMotion(double, double) override {}
   void PointerLeave() override {}
-  void PointerButton(double, double, render::PointerButton, bool, bool, std::uint32_t) override {}
+  // A compositor activates the window clicked, the cover too: the focus goes back above.
+  void PointerButton(double, double, render::PointerButton, bool pressed, bool,
+                     std::uint32_t serial) override;
   void Key(const posix::KeyPress&, bool) override {}
   void Focus(bool) override {}
 

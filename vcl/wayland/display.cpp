@@ -12,6 +12,7 @@
 
 #include "vcl/posix/quit_signals.h"
 #include "vcl/wayland/layer_shell.h"
+#include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
@@ -122,6 +123,7 @@ std::unique_ptr<Display> Display::Connect() {
 
 Display::~Display() {
   for (const auto& output : outputs) wl_output_destroy(output->output);
+  if (activation) xdg_activation_v1_destroy(activation);
   if (layer_shell) zwlr_layer_shell_v1_destroy(layer_shell);
   if (decorations) zxdg_decoration_manager_v1_destroy(decorations);
   if (wm_base) xdg_wm_base_destroy(wm_base);
@@ -153,6 +155,9 @@ void Display::Announced(void* data, wl_registry* registry, std::uint32_t name,
   } else if (is == zwlr_layer_shell_v1_interface.name) {
     self.layer_shell =
         Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, 3);
+  } else if (is == xdg_activation_v1_interface.name) {
+    self.activation =
+        Bind<xdg_activation_v1>(registry, name, xdg_activation_v1_interface, version, 1);
   } else if (is == wl_output_interface.name) {
     auto output = std::make_unique<Output>();
     output->name = name;

@@ -19,6 +19,7 @@ struct wl_output;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 struct zwlr_layer_shell_v1;
+struct xdg_activation_v1;
 
 namespace vcl::wayland {
 
@@ -60,6 +61,7 @@ class Display {
   xdg_wm_base* wm_base = nullptr;
   zxdg_decoration_manager_v1* decorations = nullptr;
   zwlr_layer_shell_v1* layer_shell = nullptr;
+  xdg_activation_v1* activation = nullptr;
   std::vector<std::unique_ptr<Output>> outputs;
   std::vector<std::string> globals;  // every interface the compositor announced
   // What the backend goes by, decided once here: the layer shell, frames drawn by the

@@ -49,7 +49,6 @@ class FormWindow final : public Peer, private InputTarget, private render::Drawn
   // Where an overlay stands in the compositor's space; nothing for other windows.
   std::optional<TRect> OverlayPlace() const;
   wl_surface* Surface() const { return surface_; }
-  render::DrawnWindow& Drawn() { return drawn_; }
 
   // For the protocol's listeners.
   void Configured(std::uint32_t serial);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 #include <wayland-client.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -71,7 +72,9 @@ void KeyModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32
                   uint32_t locked, uint32_t group) {
   static_cast<Seat*>(data)->Modifiers(depressed, latched, locked, group);
 }
-void RepeatInfo(void*, wl_keyboard*, int32_t, int32_t) {}
+void RepeatInfo(void* data, wl_keyboard*, int32_t rate, int32_t delay) {
+  static_cast<Seat*>(data)->SetRepeat(rate, delay);
+}
 const wl_keyboard_listener kKeyboard = {Keymap,   KeyEnter,     KeyLeave,
                                         KeyEvent, KeyModifiers, RepeatInfo};
 
@@ -90,7 +93,8 @@ render::PointerButton ButtonOf(std::uint32_t code) {
 
 }  // namespace
 
-Seat::Seat(wl_seat* seat, Post post) : seat_(seat), post_(std::move(post)) {
+Seat::Seat(wl_seat* seat, Post post, posix::EventLoop& loop)
+    : seat_(seat), post_(std::move(post)), loop_(loop) {
   // The compositor's keymap is whole: no rules, no include path, nothing of the
   // environment's. The system's rules serve only a seat that sends no keymap.
   context_ = xkb_context_new(
@@ -103,6 +107,7 @@ Seat::Seat(wl_seat* seat, Post post) : seat_(seat), post_(std::move(post)) {
 }
 
 Seat::~Seat() {
+  StopRepeat();
   if (pointer_) wl_pointer_destroy(pointer_);
   if (keyboard_) wl_keyboard_destroy(keyboard_);
   if (state_) xkb_state_unref(state_);
@@ -187,6 +192,7 @@ void Seat::KeyboardEnter(wl_surface* surface) {
 }
 
 void Seat::KeyboardLeave() {
+  StopRepeat();
   wl_surface* surface = keyboard_surface_;
   keyboard_surface_ = nullptr;
   post_([this, surface] {
@@ -213,8 +219,33 @@ bool Seat::SetKeymap(const char* text) {
   return true;
 }
 
+void Seat::SetRepeat(int rate, int delay_ms) {
+  // Beyond a thousand a second the loop could not keep up anyway.
+  repeat_rate_ = std::clamp(rate, 0, 1000);
+  repeat_delay_ms_ = std::clamp(delay_ms, 0, 10000);
+}
+
+void Seat::StopRepeat() {
+  if (repeat_timer_) loop_.StopTimer(repeat_timer_);
+  repeat_timer_ = 0;
+  repeating_ = 0;
+}
+
 void Seat::Key(std::uint32_t code, bool pressed) {
   if (!state_) return;
+  if (pressed || code == repeating_) StopRepeat();
+  Deliver(code, pressed);
+  if (!pressed || repeat_rate_ == 0 || !xkb_keymap_key_repeats(keymap_, code + 8)) return;
+  repeating_ = code;
+  repeat_timer_ = loop_.StartTimer(std::chrono::milliseconds(repeat_delay_ms_), [this, code] {
+    loop_.StopTimer(repeat_timer_);
+    Deliver(code, true);
+    repeat_timer_ = loop_.StartTimer(std::chrono::milliseconds(1000 / repeat_rate_),
+                                     [this, code] { Deliver(code, true); });
+  });
+}
+
+void Seat::Deliver(std::uint32_t code, bool pressed) {
   // xkbcommon counts keys as X does: eight above the kernel's codes.
   const posix::KeyPress key = posix::TranslateKey(state_, code + 8);
   post_([this, surface = keyboard_surface_, key, pressed] {

@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 
+#include "vcl/posix/event_loop.h"
 #include "vcl/render/drawn_window.h"
 
 struct wl_seat;
@@ -24,7 +25,7 @@ class InputTarget;
 class Seat {
  public:
   using Post = std::function<void(std::function<void()>)>;
-  Seat(wl_seat* seat, Post post);
+  Seat(wl_seat* seat, Post post, posix::EventLoop& loop);
   ~Seat();
   Seat(const Seat&) = delete;
   Seat& operator=(const Seat&) = delete;
@@ -47,6 +48,9 @@ class Seat {
                  std::uint32_t group);
   // A keymap as the compositor sends it; without one, the system's default.
   bool SetKeymap(const char* text);
+  // A key held down types again after `delay_ms`, then `rate` times a second; the
+  // client does it on Wayland. A rate of 0 means no repeat.
+  void SetRepeat(int rate, int delay_ms);
 
   wl_surface* PointerSurface() const { return pointer_surface_; }
   // The pointer's image over the program's surfaces.
@@ -55,10 +59,16 @@ class Seat {
 
  private:
   static void Capabilities(void* data, wl_seat* seat, std::uint32_t caps);
+  void Deliver(std::uint32_t code, bool pressed);
+  void StopRepeat();
   InputTarget* Target(wl_surface* surface) const;
 
   wl_seat* seat_;
   Post post_;
+  posix::EventLoop& loop_;
+  int repeat_rate_ = 25, repeat_delay_ms_ = 600;  // until the compositor says
+  std::uint32_t repeating_ = 0;
+  posix::EventLoop::TimerId repeat_timer_ = 0;
   wl_pointer* pointer_ = nullptr;
   wl_keyboard* keyboard_ = nullptr;
   xkb_context* context_ = nullptr;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "vcl/application.h"
 #include "vcl/control.h"
 #include "vcl/form.h"
 #include "vcl/input.h"
@@ -13,6 +14,7 @@
 #include "vcl/render/fonts.h"
 #include "vcl/timer.h"
 #include "vcl/wayland/form_window.h"
+#include "xdg-activation-v1-client-protocol.h"
 
 namespace vcl::wayland {
 
@@ -24,8 +26,9 @@ constexpr std::chrono::milliseconds kKeepInViewEvery{80};
 WaylandPlatform::WaylandPlatform(std::unique_ptr<Display> display)
     : display_(std::move(display)),
       quit_signals_(loop_, [] { input::Quit(); }),
-      seat_(display_->BindSeat(),
-            [this](std::function<void()> action) { Post(std::move(action)); }),
+      seat_(
+          display_->BindSeat(), [this](std::function<void()> action) { Post(std::move(action)); },
+          loop_),
       arrow_(display_->compositor, display_->shm, display_->desktop.scale),
       cover_(*this) {
   seat_.SetCursor(arrow_.Surface());
@@ -113,6 +116,33 @@ void WaylandPlatform::OverlaysMoved() {
   for (const FormWindow* window : windows_)
     if (const std::optional<TRect> place = window->OverlayPlace()) holes.push_back(*place);
   cover_.SetHoles(std::move(holes));
+}
+
+void WaylandPlatform::HandFocusAbove(wl_surface* clicked, std::uint32_t serial) {
+  if (!display_->activation || !Application) return;
+  const TForm* active = Application->ActiveForm();
+  const FormWindow* window = active ? WindowOf(*active) : nullptr;
+  if (!window || !window->Surface()) return;
+  struct Handing {
+    WaylandPlatform* platform;
+    wl_surface* to;
+  };
+  static const xdg_activation_token_v1_listener listener = {
+      [](void* data, xdg_activation_token_v1* token, const char* name) {
+        const auto* handing = static_cast<Handing*>(data);
+        WaylandPlatform& platform = *handing->platform;
+        // The window may have gone meanwhile.
+        for (const FormWindow* shown : platform.windows_)
+          if (shown->Surface() == handing->to)
+            xdg_activation_v1_activate(platform.display_->activation, name, handing->to);
+        xdg_activation_token_v1_destroy(token);
+        delete handing;
+      }};
+  xdg_activation_token_v1* token = xdg_activation_v1_get_activation_token(display_->activation);
+  xdg_activation_token_v1_add_listener(token, &listener, new Handing{this, window->Surface()});
+  if (seat_.Native()) xdg_activation_token_v1_set_serial(token, serial, seat_.Native());
+  xdg_activation_token_v1_set_surface(token, clicked);
+  xdg_activation_token_v1_commit(token);
 }
 
 void WaylandPlatform::ShowErrorBox(const std::string& caption, const std::string& text) {

@@ -55,6 +55,9 @@ class WaylandPlatform : public Platform {
   void CoverChanged();
   // An overlay above the cover was placed, or went.
   void OverlaysMoved();
+  // The active form's window gets the keyboard back from the surface clicked, where the
+  // compositor lets a client pass it on (xdg-activation).
+  void HandFocusAbove(wl_surface* clicked, std::uint32_t serial);
 
  private:
   void Present();
