@@ -48,7 +48,8 @@ def mirror():
         for stanza in re.split(r"\n\s*\n", Path(path).read_text()):
             fields = dict(re.findall(r"^([\w-]+):[ \t]*(.*)$", stanza, re.M))
             if "deb" in fields.get("Types", "").split() and fields.get("Enabled") != "no":
-                entries += [(uri, fields.get("Suites", "")) for uri in fields.get("URIs", "").split()]
+                suites = fields.get("Suites", "")
+                entries += [(uri, suites) for uri in fields.get("URIs", "").split()]
     for path in ["/etc/apt/sources.list", *sorted(glob.glob("/etc/apt/sources.list.d/*.list"))]:
         if os.path.exists(path):
             for line in Path(path).read_text().splitlines():

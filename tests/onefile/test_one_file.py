@@ -28,8 +28,9 @@ from test_format_dialog import FormatDialogScenario  # noqa: E402
 SKIPPED = 77
 IN_ROOT = HERE / "in-root"
 ROOTS = Path(os.environ.get("JESTRO_ONE_FILE_ROOTS", "/tmp/jestro-one-file-roots"))
-ALLOWED = re.compile(r"(libc\.so\.6|libm\.so\.6|ld-linux-x86-64\.so\.2|libxcb(-[a-z0-9]+)?\.so\.\d+|"
-                     r"libxkbcommon(-x11)?\.so\.0|libwayland-client\.so\.0)")
+ALLOWED = re.compile(r"(libc\.so\.6|libm\.so\.6|ld-linux-x86-64\.so\.2|"
+                     r"libxcb(-[a-z0-9]+)?\.so\.\d+|libxkbcommon(-x11)?\.so\.0|"
+                     r"libwayland-client\.so\.0)")
 # Without one of these a desktop of that kind could not run it.
 REQUIRED = ("libxcb.so.1", "libxkbcommon.so.0", "libxkbcommon-x11.so.0", "libwayland-client.so.0")
 MOST_BYTES = 1_000_000
@@ -48,7 +49,8 @@ class Libraries(unittest.TestCase):
         print("needs " + " ".join(needed))
         others = [soname for soname in needed if not ALLOWED.fullmatch(soname)]
         self.assertEqual(others, [], "libraries beyond the C library, xcb, xkbcommon and "
-                                     "Wayland's client (no toolkit, fontconfig, freetype, C++ runtime)")
+                                     "Wayland's client: no toolkit, fontconfig, freetype or "
+                                     "C++ runtime")
         self.assertEqual([soname for soname in REQUIRED if soname not in needed], [])
 
     def test_stripped_and_at_most_one_megabyte(self):
