@@ -70,10 +70,17 @@ def tool(name):
     return path
 
 
-def make_root(root, log):
-    """debootstrap's minbase into `root`; skips the test where the archive is out of reach."""
+def require_rights():
+    """Root, and the right to a mount namespace of one's own (a container may deny it)."""
     if os.geteuid() != 0:
         raise unittest.SkipTest("debootstrap and chroot need root")
+    denied = subprocess.run([tool("unshare"), "--mount", "true"], capture_output=True, text=True)
+    if denied.returncode != 0:
+        raise unittest.SkipTest(f"no mount namespace of our own here: {denied.stderr.strip()}")
+
+
+def make_root(root, log):
+    """debootstrap's minbase into `root`; skips the test where the archive is out of reach."""
     archive = mirror()
     if archive is None:
         raise unittest.SkipTest("the machine's apt sources name no Debian archive")
@@ -106,6 +113,7 @@ def prepared(cache, binary):
     """The cached root with the packages of the libraries `binary` names. Made on first use;
     a root holding more than those packages (the file needs fewer now) is made anew. Tests
     running side by side wait for each other here."""
+    require_rights()
     cache.mkdir(parents=True, exist_ok=True)
     root, record, log = cache / SUITE, cache / f"{SUITE}.packages", cache / f"{SUITE}.log"
     wanted = packages_of(binary)
