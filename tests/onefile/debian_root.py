@@ -15,7 +15,7 @@ SUITE = "bookworm"
 ARCH_DIRS = ("x86_64-linux-gnu", "lib64")
 # Lines of debootstrap's log that mean the archive could not be reached.
 UNREACHABLE = re.compile(r"Failed getting release file|Temporary failure resolving|"
-                         r"Could not resolve|Couldn't download|Connection refused|"
+                         r"Could not resolve|Couldn't download|Failed to fetch|Connection refused|"
                          r"Network is unreachable|No route to host", re.I)
 SBIN = ("/usr/sbin", "/sbin")
 
@@ -98,13 +98,20 @@ def make_root(root, log):
 
 
 def install(root, packages, log):
+    """apt-get in the root; skips the test where the archive is out of reach."""
+    start = Path(log).stat().st_size if Path(log).exists() else 0
     with open(log, "a") as out:
-        subprocess.run([tool("chroot"), str(root), "apt-get", "install", "-y", "-q",
-                        "--no-install-recommends", *packages],
-                       env={"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8",
-                            "DEBIAN_FRONTEND": "noninteractive"},
-                       stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT,
-                       check=True)
+        done = subprocess.run([tool("chroot"), str(root), "apt-get", "install", "-y", "-q",
+                               "--no-install-recommends", *packages],
+                              env={"PATH": "/usr/sbin:/usr/bin:/sbin:/bin", "LANG": "C.UTF-8",
+                                   "DEBIAN_FRONTEND": "noninteractive"},
+                              stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT)
+        if done.returncode != 0:
+            with open(log, errors="replace") as text:
+                text.seek(start)
+                if UNREACHABLE.search(text.read()):
+                    raise unittest.SkipTest(f"apt-get cannot reach the archive; see {log}")
+            raise AssertionError(f"apt-get install failed ({done.returncode}); see {log}")
         subprocess.run([tool("chroot"), str(root), "apt-get", "clean"], stdout=out,
                        stderr=subprocess.STDOUT, check=True)
 
