@@ -47,6 +47,7 @@ from probe import PixelProbe  # noqa: E402
 from harness.pixels import differing_pixels  # noqa: E402
 
 SKIPPED = 77
+NATIVE = os.environ.get("JESTRO_BACKEND") == "native"  # our own backends, not the toolkit
 FACE = "#c0c0c0"  # the program's windows, frames drawn by the toolkit included
 SETUP_CLIENT = MAIN_FORM.size
 FORMAT_CLIENT = FORMAT_FORM.size
@@ -1083,7 +1084,7 @@ class Sway(NestedCompositor):
             self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
             shown = time.monotonic()
         self.check_windows("the format dialog runs", beneath)
-        if os.environ.get("JESTRO_NATIVE"):
+        if NATIVE:
             with self.step("the cover takes the clicks on the window beneath"):
                 self.click(self.clear_of(self.points_inside(beneath),
                                          self.program_windows("covered")))
@@ -1115,6 +1116,14 @@ class Sway(NestedCompositor):
                                     "beneath reaches nothing")
                 self.log(f"after {name} the dialog is {'in' if in_view else 'out of'} view")
             self.check_windows(f"after {name}")
+            moved = self.window_box("Beneath")
+            if NATIVE and self.second.contains(*moved.centre):
+                with self.step("the window beneath, on the other output now: the cover takes "
+                               "its clicks there too"):
+                    before = presses()
+                    self.click(moved.centre)
+                    time.sleep(0.5)
+                    self.assertEqual(presses(), before)
             with self.step(f"the dialog back from {name}, and the window beneath in its tile"):
                 if not in_view:
                     self.sway(undo)
@@ -1127,7 +1136,7 @@ class Sway(NestedCompositor):
                                 "the window beneath back in its tile")
             self.assertTrue(program.running())
 
-        if not os.environ.get("JESTRO_NATIVE"):
+        if not NATIVE:
             return  # the toolkit's program shows no cover here
         with self.step("Close, once the dialog accepts it, ends the run; then clicks reach the "
                        "window beneath again"):
@@ -1161,7 +1170,7 @@ def missing_tools(case):
     missing = [tool for tool in (*case.tools, "weston-eventdemo", "stdbuf")
                if shutil.which(tool) is None]
     plugins = os.environ.get("QT_PLUGIN_DIR", "")
-    if not glob.glob(os.path.join(plugins, "platforms", "libqwayland-*.so")):
+    if not NATIVE and not glob.glob(os.path.join(plugins, "platforms", "libqwayland-*.so")):
         missing.append(f"Qt's Wayland platform plugin (qt6-wayland) in {plugins or '?'}")
     return missing or case.missing_rights()
 

@@ -24,12 +24,13 @@ from test_faults import quiet_sanitizer_env
 from test_environment import silent_listener
 
 HERE = Path(__file__).resolve().parent
+NATIVE = os.environ.get("JESTRO_BACKEND") == "native"  # our own backends, not the toolkit
 ENDS_WITHIN_S = 10
 RUNS_FOR_S = 3
 SOCKET = "wayland-jestro"
 
 
-@unittest.skipUnless(os.environ.get("JESTRO_NATIVE"), "the toolkit's program finds its display itself")
+@unittest.skipUnless(NATIVE, "the toolkit's program finds its display itself")
 class WaylandSession(unittest.TestCase):
     def setUp(self):
         self.artifacts = ARTIFACTS / "WaylandSession" / self._testMethodName

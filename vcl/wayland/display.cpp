@@ -14,6 +14,7 @@
 #include "vcl/wayland/layer_shell.h"
 #include "xdg-activation-v1-client-protocol.h"
 #include "xdg-decoration-unstable-v1-client-protocol.h"
+#include "xdg-output-unstable-v1-client-protocol.h"
 #include "xdg-shell-client-protocol.h"
 
 namespace vcl::wayland {
@@ -51,6 +52,7 @@ void Mode(void* data, wl_output*, uint32_t flags, int32_t width, int32_t height,
 }
 void Done(void* data, wl_output*) {
   auto* output = static_cast<Output*>(data);
+  if (output->logical_size) return;
   output->width = output->mode_width / output->scale;
   output->height = output->mode_height / output->scale;
 }
@@ -58,6 +60,23 @@ void OutputScale(void* data, wl_output*, int32_t factor) {
   // A scale the program cannot draw at counts as the nearest it can.
   static_cast<Output*>(data)->scale = std::clamp(factor, 1, 2);
 }
+void LogicalPosition(void* data, zxdg_output_v1*, int32_t x, int32_t y) {
+  auto* output = static_cast<Output*>(data);
+  output->x = x;
+  output->y = y;
+}
+void LogicalSize(void* data, zxdg_output_v1*, int32_t width, int32_t height) {
+  auto* output = static_cast<Output*>(data);
+  output->logical_size = width > 0 && height > 0;
+  if (!output->logical_size) return;
+  output->width = width;
+  output->height = height;
+}
+void LogicalDone(void*, zxdg_output_v1*) {}
+// Bound at version 1: no name, no description.
+const zxdg_output_v1_listener kLogical = {LogicalPosition, LogicalSize, LogicalDone, nullptr,
+                                          nullptr};
+
 // Bound at version 2: the later events never come.
 const wl_output_listener kOutput = {Geometry, Mode, Done, OutputScale, nullptr, nullptr};
 
@@ -109,8 +128,10 @@ std::unique_ptr<Display> Display::Connect() {
   static const wl_registry_listener listener = {Announced, Removed};
   display->registry_ = wl_display_get_registry(native);
   wl_registry_add_listener(display->registry_, &listener, display.get());
-  // The globals, then the outputs' first description.
-  if (!display->Roundtrip() || !display->Roundtrip()) return nullptr;
+  // The globals, then the outputs' first description, with their logical places.
+  if (!display->Roundtrip()) return nullptr;
+  for (const auto& output : display->outputs) display->AskLogical(*output);
+  if (!display->Roundtrip()) return nullptr;
   if (!display->compositor || !display->shm || !display->wm_base) return nullptr;
   posix::Desktop& desktop = display->desktop;
   desktop.protocol = posix::Protocol::Wayland;
@@ -122,8 +143,13 @@ std::unique_ptr<Display> Display::Connect() {
 }
 
 Display::~Display() {
-  for (const auto& output : outputs) wl_output_destroy(output->output);
+  for (const auto& output : outputs) {
+    if (output->logical) zxdg_output_v1_destroy(output->logical);
+    wl_output_destroy(output->output);
+  }
+  if (output_manager) zxdg_output_manager_v1_destroy(output_manager);
   if (activation) xdg_activation_v1_destroy(activation);
+  if (data_devices) wl_data_device_manager_destroy(data_devices);
   if (layer_shell) zwlr_layer_shell_v1_destroy(layer_shell);
   if (decorations) zxdg_decoration_manager_v1_destroy(decorations);
   if (wm_base) xdg_wm_base_destroy(wm_base);
@@ -155,14 +181,21 @@ void Display::Announced(void* data, wl_registry* registry, std::uint32_t name,
   } else if (is == zwlr_layer_shell_v1_interface.name) {
     self.layer_shell =
         Bind<zwlr_layer_shell_v1>(registry, name, zwlr_layer_shell_v1_interface, version, 3);
+  } else if (is == wl_data_device_manager_interface.name) {
+    self.data_devices =
+        Bind<wl_data_device_manager>(registry, name, wl_data_device_manager_interface, version, 3);
   } else if (is == xdg_activation_v1_interface.name) {
     self.activation =
         Bind<xdg_activation_v1>(registry, name, xdg_activation_v1_interface, version, 1);
+  } else if (is == zxdg_output_manager_v1_interface.name) {
+    self.output_manager =
+        Bind<zxdg_output_manager_v1>(registry, name, zxdg_output_manager_v1_interface, version, 1);
   } else if (is == wl_output_interface.name) {
     auto output = std::make_unique<Output>();
     output->name = name;
     output->output = Bind<wl_output>(registry, name, wl_output_interface, version, 2);
     wl_output_add_listener(output->output, &kOutput, output.get());
+    if (self.output_manager) self.AskLogical(*output);
     self.outputs.push_back(std::move(output));
   }
 }
@@ -172,6 +205,7 @@ void Display::Removed(void* data, wl_registry*, std::uint32_t name) {
   const auto gone = std::find_if(outputs.begin(), outputs.end(),
                                  [name](const auto& output) { return output->name == name; });
   if (gone == outputs.end()) return;
+  if ((*gone)->logical) zxdg_output_v1_destroy((*gone)->logical);
   wl_output_destroy((*gone)->output);
   outputs.erase(gone);
 }
@@ -197,6 +231,12 @@ void Display::DispatchPendingAndFlush() {
 
 bool Display::Broken() const {
   return wl_display_get_error(display_) != 0;
+}
+
+void Display::AskLogical(Output& output) {
+  if (!output_manager || output.logical) return;
+  output.logical = zxdg_output_manager_v1_get_xdg_output(output_manager, output.output);
+  zxdg_output_v1_add_listener(output.logical, &kLogical, &output);
 }
 
 wl_seat* Display::BindSeat() {

@@ -15,7 +15,10 @@ struct wl_registry;
 struct wl_compositor;
 struct wl_shm;
 struct wl_seat;
+struct wl_data_device_manager;
 struct wl_output;
+struct zxdg_output_v1;
+struct zxdg_output_manager_v1;
 struct xdg_wm_base;
 struct zxdg_decoration_manager_v1;
 struct zwlr_layer_shell_v1;
@@ -25,6 +28,10 @@ namespace vcl::wayland {
 
 struct Output {
   wl_output* output = nullptr;
+  // Its place and size in the compositor's space, where the compositor tells them
+  // (wlroots' compositors give no place through wl_output).
+  zxdg_output_v1* logical = nullptr;
+  bool logical_size = false;
   std::uint32_t name = 0;
   int scale = 1;
   // In the compositor's space, in logical pixels (the mode divided by the scale).
@@ -58,9 +65,11 @@ class Display {
   wl_compositor* compositor = nullptr;
   wl_shm* shm = nullptr;
   wl_seat* seat = nullptr;  // bound by BindSeat, once its user listens
+  wl_data_device_manager* data_devices = nullptr;
   xdg_wm_base* wm_base = nullptr;
   zxdg_decoration_manager_v1* decorations = nullptr;
   zwlr_layer_shell_v1* layer_shell = nullptr;
+  zxdg_output_manager_v1* output_manager = nullptr;
   xdg_activation_v1* activation = nullptr;
   std::vector<std::unique_ptr<Output>> outputs;
   std::vector<std::string> globals;  // every interface the compositor announced
@@ -86,6 +95,7 @@ class Display {
   static void Announced(void* data, wl_registry* registry, std::uint32_t name,
                         const char* interface, std::uint32_t version);
   static void Removed(void* data, wl_registry* registry, std::uint32_t name);
+  void AskLogical(Output& output);
 
   wl_display* display_;
   wl_registry* registry_ = nullptr;

@@ -62,6 +62,7 @@ FormWindow::FormWindow(WaylandPlatform& platform, TForm& form)
 }
 
 FormWindow::~FormWindow() {
+  CaretBlinks(false);
   // The form is half gone already: only what the window itself knows counts.
   if (shows_cover_) platform_.Cover().Hide();
   Unmap();
@@ -320,6 +321,22 @@ void FormWindow::Resized(TSize) {
   SyncSizeHints();
   if (layer_) PlaceOverlay();
   platform_.Schedule(this);
+}
+
+void FormWindow::CaretBlinks(bool blinks) {
+  if (blinks == (blink_ != 0)) return;
+  if (!blinks) {
+    platform_.Loop().StopTimer(blink_);
+    blink_ = 0;
+    return;
+  }
+  blink_ =
+      platform_.Loop().StartTimer(std::chrono::milliseconds(render::DrawnWindow::kCaretBlinkMs),
+                                  [this] { drawn_.BlinkCaret(); });
+}
+
+void FormWindow::Copy(std::string_view text) {
+  platform_.TheClipboard().Set(std::string(text), platform_.TheSeat().LastSerial());
 }
 
 void FormWindow::StartMove() {

@@ -81,6 +81,8 @@ class FormWindow final : public Peer, private InputTarget, private render::Drawn
   void StartMove() override;
   void GrabPointer(bool) override {}
   void SetCursor(render::Cursor) override {}
+  void CaretBlinks(bool blinks) override;
+  void Copy(std::string_view text) override;
 
   WaylandPlatform& platform_;
   TForm& form_;
@@ -107,6 +109,7 @@ class FormWindow final : public Peer, private InputTarget, private render::Drawn
   bool dragging_ = false;
   double drag_x_ = 0, drag_y_ = 0;
   std::uint32_t press_serial_ = 0;
+  std::uint64_t blink_ = 0;  // the caret's timer
 };
 
 }  // namespace vcl::wayland

@@ -37,6 +37,7 @@ void Motion(void* data, wl_pointer*, uint32_t, wl_fixed_t x, wl_fixed_t y) {
   static_cast<Seat*>(data)->PointerMotion(Fixed(x), Fixed(y));
 }
 void Button(void* data, wl_pointer*, uint32_t serial, uint32_t, uint32_t button, uint32_t state) {
+  static_cast<Seat*>(data)->Saw(serial);
   static_cast<Seat*>(data)->PointerButton(button, state == WL_POINTER_BUTTON_STATE_PRESSED, serial);
 }
 void Axis(void*, wl_pointer*, uint32_t, uint32_t, wl_fixed_t) {}
@@ -65,7 +66,8 @@ void KeyEnter(void* data, wl_keyboard*, uint32_t, wl_surface* surface, wl_array*
 void KeyLeave(void* data, wl_keyboard*, uint32_t, wl_surface*) {
   static_cast<Seat*>(data)->KeyboardLeave();
 }
-void KeyEvent(void* data, wl_keyboard*, uint32_t, uint32_t, uint32_t key, uint32_t state) {
+void KeyEvent(void* data, wl_keyboard*, uint32_t serial, uint32_t, uint32_t key, uint32_t state) {
+  static_cast<Seat*>(data)->Saw(serial);
   static_cast<Seat*>(data)->Key(key, state == WL_KEYBOARD_KEY_STATE_PRESSED);
 }
 void KeyModifiers(void* data, wl_keyboard*, uint32_t, uint32_t depressed, uint32_t latched,

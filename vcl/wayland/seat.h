@@ -53,6 +53,9 @@ class Seat {
   void SetRepeat(int rate, int delay_ms);
 
   wl_surface* PointerSurface() const { return pointer_surface_; }
+  // The serial of the latest key or button event, which a selection must name.
+  std::uint32_t LastSerial() const { return last_serial_; }
+  void Saw(std::uint32_t serial) { last_serial_ = serial; }
   // The pointer's image over the program's surfaces.
   void SetCursor(wl_surface* cursor) { cursor_ = cursor; }
   wl_surface* KeyboardSurface() const { return keyboard_surface_; }
@@ -77,6 +80,7 @@ class Seat {
   std::map<wl_surface*, InputTarget*> targets_;
   wl_surface* pointer_surface_ = nullptr;
   wl_surface* cursor_ = nullptr;
+  std::uint32_t last_serial_ = 0;
   wl_surface* keyboard_surface_ = nullptr;
   double x_ = 0, y_ = 0;
   // The last press, for double clicks.

@@ -2,6 +2,7 @@
 
 #include <sys/statvfs.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -30,8 +31,11 @@ WaylandPlatform::WaylandPlatform(std::unique_ptr<Display> display)
           display_->BindSeat(), [this](std::function<void()> action) { Post(std::move(action)); },
           loop_),
       arrow_(display_->compositor, display_->shm, display_->desktop.scale),
+      clipboard_(display_->data_devices, display_->seat),
       cover_(*this) {
   seat_.SetCursor(arrow_.Surface());
+  // A program that pastes copied text and stops reading is no end of this one.
+  std::signal(SIGPIPE, SIG_IGN);
   loop_.Watch(display_->Fd(), [this] { display_->ReadAndDispatch(); });
   // The seat's devices, then the keyboard's keymap.
   display_->Roundtrip();

@@ -13,6 +13,7 @@
 #include "vcl/posix/event_loop.h"
 #include "vcl/posix/quit_signals.h"
 #include "vcl/wayland/arrow_cursor.h"
+#include "vcl/wayland/clipboard.h"
 #include "vcl/wayland/cover.h"
 #include "vcl/wayland/display.h"
 #include "vcl/wayland/seat.h"
@@ -38,6 +39,7 @@ class WaylandPlatform : public Platform {
 
   Display& Connection() { return *display_; }
   Seat& TheSeat() { return seat_; }
+  Clipboard& TheClipboard() { return clipboard_; }
   posix::EventLoop& Loop() { return loop_; }
   const std::string& Title() const { return title_; }
 
@@ -67,6 +69,7 @@ class WaylandPlatform : public Platform {
   posix::QuitSignals quit_signals_;
   Seat seat_;
   ArrowCursor arrow_;
+  Clipboard clipboard_;
   ScreenCover cover_;
   std::string title_;
   std::deque<std::function<void()>> posted_;
