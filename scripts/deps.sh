@@ -49,6 +49,8 @@ test=(
   libx11-dev python3 python3-xlib python3-pil python3-pefile
   # harmlessness audit
   strace
+  # the one Linux file in a minimal Debian root
+  debootstrap
   # the Windows program, built with MinGW-w64 and tested under Wine
   g++-mingw-w64-x86-64 wine wine64
 )

@@ -200,10 +200,13 @@ class NestedCompositor(XTestCase):
         env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=str(self.runtime / SOCKET))
         return env
 
+    def program_argv(self):
+        return [os.environ["JESTRO"]]
+
     def start_and_press_install(self):
         """The program on the compositor; Enter on its setup window presses Install."""
         env = self.program_env()
-        program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
+        program = Program(self.program_argv(), env, self.artifacts).start()
         self.addCleanup(program.stop)
         setup = self.window_of_size(SETUP_CLIENT, "setup", 10)
         self.x.move_pointer(*setup.centre)
@@ -893,7 +896,7 @@ class WestonScaled(NestedCompositor):
 
     def test_the_windows_are_drawn_at_twice_the_size(self):
         with self.step("the setup window, twice the size, its text doubled pixel by pixel"):
-            program = Program([os.environ["JESTRO"]], self.program_env(), self.artifacts).start()
+            program = Program(self.program_argv(), self.program_env(), self.artifacts).start()
             self.addCleanup(program.stop)
             doubled = (SETUP_CLIENT[0] * 2, SETUP_CLIENT[1] * 2)
             setup = self.window_of_size(doubled, "setup", 10)
@@ -925,7 +928,7 @@ class LateXServer(NestedCompositor):
             env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET), XDG_SESSION_TYPE="wayland",
                        DISPLAY=late.display)
             started = time.monotonic()
-            program = Program([os.environ["JESTRO"]], env, self.artifacts).start()
+            program = Program(self.program_argv(), env, self.artifacts).start()
             self.addCleanup(program.stop)
             self.window_of_size(SETUP_CLIENT, "setup", self.LATE_S + 4)
             self.log(f"the setup window came after {time.monotonic() - started:.1f} s")

@@ -167,7 +167,11 @@ class FormatDialogScenario:
                 return clipboard_text(self.x.display)
 
             shown = self.wait_until(copied, 5, "the capacity text on the clipboard")
-            self.assertEqual(shown, capacity_text())
+            self.assertEqual(shown, self.system_volume_size())
+
+    def system_volume_size(self):
+        """The capacity text for the system volume the program sees."""
+        return capacity_text()
 
 
 class FormatDialogBare(FormatDialogScenario, CoverChecks, WholeRun):
