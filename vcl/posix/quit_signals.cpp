@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <csignal>
+#include <initializer_list>
 
 namespace vcl::posix {
 
@@ -57,6 +58,8 @@ QuitSignals::QuitSignals(EventLoop& loop, std::function<void()> quit) : loop_(lo
     });
   }
   for (const int signal : kQuitSignals) Handle(signal, OnQuitSignal);
+  // A stopped program would leave the cover over a screen that takes no clicks.
+  for (const int signal : {SIGTSTP, SIGTTIN, SIGTTOU}) std::signal(signal, SIG_IGN);
 }
 
 QuitSignals::~QuitSignals() {

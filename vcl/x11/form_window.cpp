@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "vcl/application.h"
@@ -161,7 +162,10 @@ void FormWindow::SyncBounds() {
   if (size.Width > 0 && size.Height > 0 &&
       (size.Width != size_.Width || size.Height != size_.Height))
     Resized(size);
-  const int x = form_.Left() * Scale(), y = form_.Top() * Scale();
+  // The forms' screen coordinates start at the primary monitor's corner.
+  const TPoint designed =
+      CurrentDesktop(platform_.X()).FromScreen({form_.Left() * Scale(), form_.Top() * Scale()});
+  const int x = designed.X, y = designed.Y;
   if (x == at_x_ && y == at_y_) return;
   at_x_ = x;
   at_y_ = y;
@@ -288,6 +292,7 @@ void FormWindow::SyncVisible() {
     if (!shown_) return;
     shown_ = false;
     centre_when_framed_ = false;  // later showings keep the place
+    fit_when_framed_ = false;
     xcb_unmap_window(connection, window_);
     // Withdrawn, as the window manager learns from the synthetic unmap.
     xcb_unmap_notify_event_t withdrawn{};
@@ -306,6 +311,10 @@ void FormWindow::SyncVisible() {
   xcb_delete_property(connection, window_, platform_.X().Atom()._NET_WM_DESKTOP);
   SyncStates();
   SyncHints();
+  if (form_.BorderStyle() != bsNone) {
+    fit_when_framed_ = platform_.X().WindowManaged();
+    KeepWhole();
+  }
   xcb_map_window(connection, window_);
   pending_ = {0, 0, size_.Width, size_.Height};
   platform_.ShowTaskbarEntry();
@@ -331,7 +340,30 @@ void FormWindow::Center() {
   xcb_configure_window(platform_.X().Connection(), window_,
                        XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
   SyncHints();
-  input::Moved(form_, layout.Left, layout.Top);
+  Report();
+}
+
+// The layer hears where the frame stands, in the forms' screen coordinates.
+void FormWindow::Report() {
+  const TPoint screen = CurrentDesktop(platform_.X()).ToScreen({at_x_, at_y_});
+  const int left = screen.X / Scale(), top = screen.Y / Scale();
+  if (left != form_.Left() || top != form_.Top()) input::Moved(form_, left, top);
+}
+
+// A window opens whole on a monitor, or with its title bar and close box on one.
+void FormWindow::KeepWhole() {
+  const TDesktop desktop = CurrentDesktop(platform_.X());
+  const TRect frame{at_x_, at_y_, size_.Width + frame_[0] + frame_[1],
+                    size_.Height + frame_[2] + frame_[3]};
+  if (desktop.InReach(frame)) return;
+  const TRect fitted = desktop.Fitted(frame);
+  at_x_ = fitted.Left;
+  at_y_ = fitted.Top;
+  const std::uint32_t place[] = {std::uint32_t(fitted.Left), std::uint32_t(fitted.Top)};
+  xcb_configure_window(platform_.X().Connection(), window_,
+                       XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, place);
+  SyncHints();
+  Report();
 }
 
 void FormWindow::Activate() {
@@ -539,11 +571,10 @@ void FormWindow::FrameExtentsChanged() {
       platform_.X().Cardinals(window_, platform_.X().Atom()._NET_FRAME_EXTENTS);
   if (extents.size() != 4) return;
   std::copy(extents.begin(), extents.end(), frame_);
-  if (centre_when_framed_ && shown_ && (frame_[0] || frame_[1] || frame_[2] || frame_[3])) {
-    // The window manager has framed the window: centre the frame, not the client.
-    centre_when_framed_ = false;
-    Center();
-  }
+  if (!shown_ || !(frame_[0] || frame_[1] || frame_[2] || frame_[3])) return;
+  // The window manager has framed the window: centre and fit the frame, not the client.
+  if (std::exchange(centre_when_framed_, false)) Center();
+  if (std::exchange(fit_when_framed_, false)) KeepWhole();
 }
 
 void FormWindow::Configured(const xcb_configure_notify_event_t& event) {
@@ -555,8 +586,9 @@ void FormWindow::Configured(const xcb_configure_notify_event_t& event) {
   at_x_ = where->dst_x - frame_[0];
   at_y_ = where->dst_y - frame_[2];
   if (centre_when_framed_) return;
-  const int left = at_x_ / Scale(), top = at_y_ / Scale();
-  if (left != form_.Left() || top != form_.Top()) input::Moved(form_, left, top);
+  Report();
+  // The modal window moved off every monitor, by the user or another program, comes back.
+  if (&form_ == Application->ModalForm()) KeepWhole();
 }
 
 }  // namespace vcl::x11

@@ -62,6 +62,8 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   void SyncHints();
   void SyncIcon();
   void Center();
+  void KeepWhole();
+  void Report();
   void Configured(const xcb_configure_notify_event_t& event);
   void FrameExtentsChanged();
   void Press(const xcb_button_press_event_t& event);
@@ -77,6 +79,7 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   TRect pending_{};  // buffer pixels still to copy
   bool shown_ = false;
   bool centre_when_framed_ = false;
+  bool fit_when_framed_ = false;
   int frame_[4] = {0, 0, 0, 0};  // left, right, top, bottom
   TSize size_{};                 // of the X window
   int at_x_ = 0, at_y_ = 0;      // where the frame was last put or found, device pixels
