@@ -208,7 +208,7 @@ class TooSmallScreen(JestroCase):
     def check_title_bar_and_close_box_shown(self, window, title):
         with self.step(f'"{title}": its title bar and close box on the screen'):
             self.wait_until(lambda: placed(self.x, window), SOON_S, "placed")
-            frame = CoverChecks.outer_rect(self, window)
+            frame = CoverChecks.drawn_frame_rect(self, window)
             self.log(f"{title}: frame {frame}")
             width, height = self.screen_size
             self.assertEqual(frame.x + frame.width, width, frame)  # wider than the screen
