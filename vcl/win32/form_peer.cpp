@@ -40,6 +40,10 @@ FrameStyle StyleOf(const TForm& form) {
   return frame;
 }
 
+// How long after a show a move is the window manager's placement, not the user's.
+constexpr UINT_PTR kPlacingTimer = 1;
+constexpr UINT kPlacingMs = 500;
+
 class FormPeer : public ContainerPeer {
  public:
   explicit FormPeer(TControl& form) : ContainerPeer(form), form_(static_cast<TForm&>(form)) {}
@@ -53,8 +57,19 @@ class FormPeer : public ContainerPeer {
         if (form_.Visible() && form_.WindowState() != wsMaximized) {
           RECT frame;
           GetWindowRect(Window(), &frame);
+          // A window manager's placement of a window just shown where the form
+          // stands is undone: it comes back exactly where it was.
+          if (placing_ && (frame.left != form_.Left() || frame.top != form_.Top())) {
+            EndPlacing();
+            SyncBounds();
+            return true;
+          }
           input::Moved(form_, frame.left, frame.top);
         }
+        return true;
+      case WM_TIMER:
+        if (wparam != kPlacingTimer) return false;
+        EndPlacing();
         return true;
       case WM_ACTIVATE:
         // The layer knows which control had the focus; with none the form keeps it.
@@ -94,6 +109,8 @@ class FormPeer : public ContainerPeer {
       return;
     }
     ShowTaskbarEntry();
+    placing_ = true;
+    SetTimer(Window(), kPlacingTimer, kPlacingMs, nullptr);
     ShowWindow(Window(), form_.IsScreenCover() ? SW_SHOWNA : SW_SHOW);
   }
 
@@ -172,6 +189,11 @@ class FormPeer : public ContainerPeer {
     previous_active_ = nullptr;
   }
 
+  void EndPlacing() {
+    placing_ = false;
+    KillTimer(Window(), kPlacingTimer);
+  }
+
   bool FocusActiveControl() {
     TWinControl* active = form_.ActiveControl();
     WindowPeer* peer = active ? PeerOf(*active) : nullptr;
@@ -182,6 +204,7 @@ class FormPeer : public ContainerPeer {
   TForm& form_;
   std::vector<HWND> disabled_;
   HWND previous_active_ = nullptr;
+  bool placing_ = false;
 };
 
 }  // namespace

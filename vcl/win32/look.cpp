@@ -1,5 +1,6 @@
 #include "vcl/win32/look.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -12,19 +13,65 @@ COLORREF ToColorRef(TColor color) {
   return COLORREF(color);
 }
 
-HFONT ToFont(const TFont& font) {
+namespace {
+
+constexpr char kClassicFace[] = "MS Sans Serif";
+constexpr char kSerifFace[] = "Times New Roman";
+
+bool Installed(const std::string& face) {
+  LOGFONTA wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  bool found = false;
+  HDC dc = GetDC(nullptr);
+  EnumFontFamiliesExA(
+      dc, &wanted,
+      [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found_flag) -> int {
+        *reinterpret_cast<bool*>(found_flag) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, dc);
+  return found;
+}
+
+// The face asked for, or where the classic bitmap face is missing, the one that
+// took its place on every Windows since; with neither, the font mapper chooses by
+// the family the face belongs to.
+std::string InstalledFace(const std::string& face) {
+  static std::map<std::string, std::string> chosen;
+  auto it = chosen.find(face);
+  if (it != chosen.end()) return it->second;
+  std::string pick = face;
+  if (!Installed(face) && face == kClassicFace)
+    for (const char* nearest : {"Microsoft Sans Serif", "Tahoma"})
+      if (Installed(nearest)) {
+        pick = nearest;
+        break;
+      }
+  return chosen[face] = pick;
+}
+
+HFONT FontOfHeight(const TFont& font, int height) {
   using Key = std::tuple<std::string, int, bool, bool>;
   static std::map<Key, HFONT> fonts;
-  const Key key{font.Name(), font.Height(), font.Style().Bold, font.Style().Italic};
+  const Key key{font.Name(), height, font.Style().Bold, font.Style().Italic};
   HFONT& handle = fonts[key];
   if (!handle) {
+    const BYTE family = font.Name() == kSerifFace ? FF_ROMAN : FF_SWISS;
     // Crisp, unsmoothed text, as the classic desktop drew it.
-    handle = CreateFontA(font.Height(), 0, 0, 0, font.Style().Bold ? FW_BOLD : FW_NORMAL,
+    handle = CreateFontA(height, 0, 0, 0, font.Style().Bold ? FW_BOLD : FW_NORMAL,
                          font.Style().Italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
-                         font.Name().c_str());
+                         CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, family | VARIABLE_PITCH,
+                         InstalledFace(font.Name()).c_str());
   }
   return handle;
+}
+
+}  // namespace
+
+HFONT ToFont(const TFont& font) {
+  return FontOfHeight(font, font.Height());
 }
 
 HBRUSH SolidBrush(COLORREF color) {
@@ -62,15 +109,36 @@ void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF color) {
 }
 }  // namespace
 
+namespace {
+// The label's font, or where another face stands in for a missing one and runs
+// wider, the largest height of it at which the text fits the label and its parent.
+HFONT FittedFont(HDC dc, const TLabel& label, RECT box, UINT flags) {
+  if (const TControl* parent = label.Parent())
+    box.right = std::min(box.right, LONG(parent->Width() - 2));
+  const TFont& font = label.Font();
+  const int sign = font.Height() < 0 ? -1 : 1;
+  const int smallest = font.PixelHeight() * 3 / 4;
+  HFONT fitted = ToFont(font);
+  for (int height = font.PixelHeight(); height >= smallest; --height) {
+    fitted = FontOfHeight(font, sign * height);
+    SelectObject(dc, fitted);
+    RECT needed = box;
+    DrawTextA(dc, label.Caption().c_str(), -1, &needed, flags | DT_CALCRECT);
+    if (needed.right <= box.right && needed.bottom <= box.bottom) break;
+  }
+  return fitted;
+}
+}  // namespace
+
 void DrawLabel(HDC dc, const TLabel& label, COLORREF back) {
   RECT rect = RectOf(label);
   if (!label.Transparent()) FillRect(dc, &rect, SolidBrush(back));
-  HGDIOBJ old = SelectObject(dc, ToFont(label.Font()));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(label.Font().Color()));
   // "&" underlines the next letter and "&&" shows one, as in every native caption.
   UINT flags = AlignmentFlags(label.Alignment()) | DT_EXPANDTABS;
   if (label.WordWrap()) flags |= DT_WORDBREAK;
+  HGDIOBJ old = SelectObject(dc, FittedFont(dc, label, rect, flags));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ToColorRef(label.Font().Color()));
   DrawTextA(dc, label.Caption().c_str(), -1, &rect, flags);
   SelectObject(dc, old);
 }
