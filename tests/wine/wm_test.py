@@ -3,38 +3,76 @@ run and under none: the end-to-end cases of the Linux program, run on the Window
 through the same harness (harness/wine.py starts it)."""
 
 import sys
+import time
 import unittest
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 
+from harness.in_view import (IN_VIEW_WITHIN_S, InViewWatch, Pager, WindowState,  # noqa: E402
+                             cover_viewable, desktops, placed)
+from harness.jestro import FORMAT, SETUP  # noqa: E402
+from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH  # noqa: E402
 from harness.wine import WineCase  # noqa: E402
 from test_storms_wm import StormOpenbox, StormXfwm4, StormIceWM  # noqa: E402
 from test_window_managers import (WmIceWM, WmKWin, WmMetacity, WmNone,  # noqa: E402
                                   WmOpenboxDebian, WmXfwm4)
 
 
-class WineWmNone(WineCase, WmNone):
+COVER = "FrmTrans"
+
+
+class WineRun(WineCase):
+    """What differs under Wine: every window of it is a client the window manager frames,
+    the cover too; without a window manager Wine leaves the keyboard focus to the pointer."""
+
+    def dialog_over_the_cover(self):
+        with self.step("the dialog lies above the cover and has the keyboard focus"):
+            dialog = self.window(FORMAT)
+            self.wait_until(lambda: cover_viewable(self.x), 10, "the cover is up")
+            cover = self.window(COVER)
+            self.wait_until(lambda: self.in_view_and_focused(dialog), 10, "the dialog focused")
+            if self.window_manager:
+                order = self.x.stacking()
+                self.assertLess(order.index(cover), order.index(dialog), order)
+            else:
+                order = [self.x.frame(w) for w in (cover, dialog)]
+                tops = self.x.children()
+                self.assertLess(tops.index(order[0]), tops.index(order[1]), tops)
+        return dialog
+
+    def check_stays_on_top(self, dialog):
+        # The rest of the Linux check reads the bar's classic colours; a fresh prefix
+        # draws it in the theme's.
+        with self.step("asks to stay above other windows"):
+            self.assertIn("_NET_WM_STATE_ABOVE", self.x.net_wm_state(dialog))
+
+    def in_view_and_focused(self, window):
+        state = WindowState(self.x, window)
+        return state.in_view and (state.focused or not self.window_manager)
+
+
+class WineWmNone(WineRun, WmNone):
     pass
 
 
-class WineWmOpenbox(WineCase, WmOpenboxDebian):
+class WineWmOpenbox(WineRun, WmOpenboxDebian):
     pass
 
 
-class WineWmXfwm4(WineCase, WmXfwm4):
+class WineWmXfwm4(WineRun, WmXfwm4):
     pass
 
 
-class WineWmIceWM(WineCase, WmIceWM):
+class WineWmIceWM(WineRun, WmIceWM):
     pass
 
 
-class WineWmMetacity(WineCase, WmMetacity):
+class WineWmMetacity(WineRun, WmMetacity):
     pass
 
 
-class WineWmKWin(WineCase, WmKWin):
+class WineWmKWin(WineRun, WmKWin):
     pass
 
 
@@ -48,6 +86,136 @@ class WineStormXfwm4(WineCase, StormXfwm4):
 
 class WineStormIceWM(WineCase, StormIceWM):
     pass
+
+
+# The watch samples through X tools; what it sees lags the screen by up to this much.
+SAMPLING_S = 0.25
+# How long a way of hiding is given to be answered before the test undoes it itself.
+ANSWER_S = 3
+TITLE_BAR = 20  # the frame's title bar above the client, about
+
+
+def title_bar_on_screen(x, window):
+    client = x.client_rect(window)
+    return (client.x + client.width > 0 and client.x < SCREEN_WIDTH
+            and client.y - TITLE_BAR >= 0 and client.y < SCREEN_HEIGHT)
+
+
+class HidingCase(WineCase):
+    """Each way of hiding the format dialog during the bar, one after another: each must
+    be answered (the dialog back in view, or the cover down) within half a second; one
+    the program leaves unanswered is undone by the test, so the next one starts from a
+    dialog in view. The log ends with one line per way and what came of it.
+
+    `untold` names the ways Wine may not pass on to the program at all (its X11 driver
+    keeps no Win32 state for a roll-up, another desktop or another client's unmap):
+    they are tried and logged, and every other way must be answered."""
+
+    untold = ()
+
+    def hidings(self, dialog):
+        """(name, hide, undo) for each way."""
+        pager = Pager(self.x)
+        place = self.x.client_rect(dialog)
+        off = ("moved off every monitor", lambda: self.x.move_window(dialog, -2000, -2000),
+               lambda: self.x.move_window(dialog, place.x, place.y))
+        if not self.window_manager:
+            return [off, ("unmapped by another client",
+                          lambda: self.x.run("xdotool", "windowunmap", str(dialog)),
+                          lambda: self.x.run("xdotool", "windowmap", str(dialog)))]
+        activate = lambda: self.x.run("wmctrl", "-i", "-a", str(dialog), check=False)
+        return [
+            ("iconified", lambda: pager.iconify(dialog), activate),
+            ("rolled up", lambda: pager.roll_up(dialog),
+             lambda: self.x.run("wmctrl", "-i", "-r", str(dialog), "-b", "remove,shaded")),
+            ("sent to desktop 2", lambda: pager.send_to_desktop(dialog, 1),
+             lambda: pager.send_to_desktop(dialog, 0)),
+            ("desktop 2 shown", lambda: pager.switch_to_desktop(1),
+             lambda: pager.switch_to_desktop(0)),
+            off,
+        ]
+
+    def answered(self, dialog):
+        return not cover_viewable(self.x) or (WindowState(self.x, dialog).in_view
+                                              and title_bar_on_screen(self.x, dialog))
+
+    def test_every_way_of_hiding_the_dialog_is_answered(self):
+        if self.window_manager:
+            if desktops(self.x) < 2:
+                self.x.run("wmctrl", "-n", "2")
+            self.wait_until(lambda: desktops(self.x) >= 2, 3, "a second desktop")
+        with self.step("Install pressed: the dialog over the cover"):
+            self.jestro()
+            setup = self.window(SETUP)
+            self.wait_until(lambda: placed(self.x, setup), 10, "the window manager placed it")
+            self.start_countdown(setup)
+            dialog = self.window(FORMAT, timeout_s=10)
+            self.wait_until(lambda: cover_viewable(self.x), 10, "the cover is up")
+            self.wait_until(lambda: self.answered(dialog), 10, "the dialog in view")
+        outcomes = []
+        for name, hide, undo in self.hidings(dialog):
+            watch = InViewWatch(self.x).start()
+            self.addCleanup(watch.stop)
+            hide()
+            started = time.monotonic()
+            took = None
+            while time.monotonic() - started < ANSWER_S:
+                time.sleep(0.05)
+                if time.monotonic() - started > 0.3 and self.answered(dialog):
+                    took = time.monotonic() - started
+                    break
+            watch.stop()
+            outcomes.append((name, watch.longest_s, took))
+            self.log(f"{name}: longest without the dialog in view {watch.longest_s:.2f} s; "
+                     + (f"answered after {took:.2f} s" if took else
+                   f"not answered: {WindowState(self.x, dialog)}, {self.x.client_rect(dialog)}"))
+            if took is None:
+                undo()
+                self.wait_until(lambda: self.answered(dialog), 5, f"the test undoes {name}")
+            time.sleep(0.5)
+        for name, longest, took in outcomes:
+            print(f"hiding: {self.window_manager_name() or 'none'}: {name}: "
+                  + ("answered" if took and longest <= IN_VIEW_WITHIN_S + SAMPLING_S
+                     else f"NOT answered (cover up without the dialog {longest:.2f} s)"))
+        for name, longest, took in outcomes:
+            if name in self.untold:
+                continue
+            with self.subTest(name):
+                self.assertIsNotNone(took, f"{name} was not answered")
+                self.assertLessEqual(longest, IN_VIEW_WITHIN_S + SAMPLING_S, name)
+
+    def window_manager_name(self):
+        return super().window_manager_name() if self.window_manager else None
+
+
+class WineHidingNone(HidingCase):
+    window_manager = False
+    untold = ("unmapped by another client",)
+
+
+class WineHidingOpenbox(HidingCase):
+    window_manager = "openbox-debian"
+    untold = ("rolled up",)
+
+
+class WineHidingXfwm4(HidingCase):
+    window_manager = "xfwm4"
+    untold = ("rolled up", "sent to desktop 2")
+
+
+class WineHidingIceWM(HidingCase):
+    window_manager = "icewm"
+    untold = ("sent to desktop 2",)
+
+
+class WineHidingMetacity(HidingCase):
+    window_manager = "metacity"
+    untold = ("rolled up",)
+
+
+class WineHidingKWin(HidingCase):
+    window_manager = "kwin_x11"
+    untold = ("rolled up", "sent to desktop 2", "desktop 2 shown")  # answered in some runs
 
 
 if __name__ == "__main__":

@@ -117,7 +117,8 @@ TControl* ContainerPeer::GraphicAt(LPARAM point) const {
   const auto& children = static_cast<const TWinControl&>(Control()).Controls();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     TControl* child = *it;
-    if (!child->IsWinControl() && child->Visible() && child->BoundsRect().Contains(x, y))
+    if (!child->IsWinControl() && child->Visible() &&
+        child->BoundsRect().Contains(x / Scale(), y / Scale()))
       return child;
   }
   return nullptr;

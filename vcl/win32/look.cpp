@@ -8,6 +8,16 @@
 
 namespace vcl::win32 {
 
+int Scale() {
+  static const int scale = [] {
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi >= 192 ? 2 : 1;
+  }();
+  return scale;
+}
+
 COLORREF ToColorRef(TColor color) {
   if (color & clSystemColor) return GetSysColor(int(color & 0xFF));
   return COLORREF(color);
@@ -60,7 +70,7 @@ HFONT FontOfHeight(const TFont& font, int height) {
   if (!handle) {
     const BYTE family = font.Name() == kSerifFace ? FF_ROMAN : FF_SWISS;
     // Crisp, unsmoothed text, as the classic desktop drew it.
-    handle = CreateFontA(height, 0, 0, 0, font.Style().Bold ? FW_BOLD : FW_NORMAL,
+    handle = CreateFontA(Scaled(height), 0, 0, 0, font.Style().Bold ? FW_BOLD : FW_NORMAL,
                          font.Style().Italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
                          CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, family | VARIABLE_PITCH,
                          InstalledFace(font.Name()).c_str());
@@ -83,8 +93,8 @@ HBRUSH SolidBrush(COLORREF color) {
 
 namespace {
 RECT RectOf(const TControl& control) {
-  return {control.Left(), control.Top(), control.Left() + control.Width(),
-          control.Top() + control.Height()};
+  return {Scaled(control.Left()), Scaled(control.Top()), Scaled(control.Left() + control.Width()),
+          Scaled(control.Top() + control.Height())};
 }
 
 UINT AlignmentFlags(TAlignment alignment) {
@@ -114,7 +124,7 @@ namespace {
 // wider, the largest height of it at which the text fits the label and its parent.
 HFONT FittedFont(HDC dc, const TLabel& label, RECT box, UINT flags) {
   if (const TControl* parent = label.Parent())
-    box.right = std::min(box.right, LONG(parent->Width() - 2));
+    box.right = std::min(box.right, LONG(Scaled(parent->Width() - 2)));
   const TFont& font = label.Font();
   const int sign = font.Height() < 0 ? -1 : 1;
   const int smallest = font.PixelHeight() * 3 / 4;
@@ -157,11 +167,11 @@ void DrawImage(HDC dc, const TImage& image, COLORREF back) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  const int width = image.Stretch() ? image.Width() : picture.Width();
-  const int height = image.Stretch() ? image.Height() : picture.Height();
+  const int width = Scaled(image.Stretch() ? image.Width() : picture.Width());
+  const int height = Scaled(image.Stretch() ? image.Height() : picture.Height());
   // Pixel art stays blocky when stretched.
   SetStretchBltMode(dc, COLORONCOLOR);
-  StretchDIBits(dc, image.Left(), image.Top(), width, height, 0, 0, picture.Width(),
+  StretchDIBits(dc, Scaled(image.Left()), Scaled(image.Top()), width, height, 0, 0, picture.Width(),
                 picture.Height(), pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
@@ -171,7 +181,7 @@ void DrawBevel(HDC dc, RECT& rect, TBevelCut cut, int width) {
   const COLORREF dark = GetSysColor(COLOR_BTNSHADOW);
   const COLORREF top_left = cut == bvRaised ? light : dark;
   const COLORREF bottom_right = cut == bvRaised ? dark : light;
-  for (int i = 0; i < width; ++i) {
+  for (int i = 0; i < Scaled(width); ++i) {
     Line(dc, rect.left, rect.bottom - 1, rect.left, rect.top, top_left);
     Line(dc, rect.left, rect.top, rect.right, rect.top, top_left);
     Line(dc, rect.right - 1, rect.top + 1, rect.right - 1, rect.bottom, bottom_right);
@@ -189,7 +199,7 @@ void DrawGroupFrame(HDC dc, const RECT& rect, const TControl& box, COLORREF back
   DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   const std::string& caption = box.Caption();
   if (!caption.empty()) {
-    RECT text{8, 0, 0, metrics.tmHeight};
+    RECT text{Scaled(8), 0, 0, metrics.tmHeight};
     DrawTextA(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE);
     RECT gap = text;
     gap.left -= 1;
@@ -209,9 +219,14 @@ void DrawHelpGlyph(HDC dc, int x, int y, bool enabled) {
       ".....##.....", ".....##.....", "............", "............",
   };
   const COLORREF ink = enabled ? RGB(0, 128, 128) : GetSysColor(COLOR_GRAYTEXT);
+  const int scale = Scale();
   for (int row = 0; row < kHelpGlyphHeight; ++row)
     for (int column = 0; column < kHelpGlyphWidth; ++column)
-      if (kQuestionMark[row][column] == '#') SetPixel(dc, x + column, y + row, ink);
+      if (kQuestionMark[row][column] == '#') {
+        const RECT block{x + column * scale, y + row * scale, x + (column + 1) * scale,
+                         y + (row + 1) * scale};
+        FillRect(dc, &block, SolidBrush(ink));
+      }
 }
 
 }  // namespace vcl::win32

@@ -18,7 +18,9 @@ from pathlib import Path
 from .jestro import JestroCase
 from .program import Program, throwaway_env
 
-WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+# JESTRO_WINEDEBUG turns Wine's own traces on, into the program's stderr log.
+WINE_ENV = {"WINEDEBUG": os.environ.get("JESTRO_WINEDEBUG", "-all"),
+            "WINEDLLOVERRIDES": "mscoree,mshtml="}
 BOOT_TIMEOUT_S = 120
 
 
