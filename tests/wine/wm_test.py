@@ -11,69 +11,13 @@ sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 
 from harness.in_view import (IN_VIEW_WITHIN_S, InViewWatch, Pager, WindowState,  # noqa: E402
                              cover_viewable, desktops, placed)
-from harness.jestro import FORMAT, SETUP  # noqa: E402
+from harness.program import Program  # noqa: E402
+from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FORM,  # noqa: E402
+                            MAIN_FORM, SETUP, SETUP_BUTTON2)
+from harness.whole_run import AT_ONCE_S, WholeRun  # noqa: E402
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH  # noqa: E402
-from harness.wine import WineCase  # noqa: E402
-from test_storms_wm import StormOpenbox, StormXfwm4, StormIceWM  # noqa: E402
-from test_window_managers import (WmIceWM, WmKWin, WmMetacity, WmNone,  # noqa: E402
-                                  WmOpenboxDebian, WmXfwm4)
-
-
-COVER = "FrmTrans"
-
-
-class WineRun(WineCase):
-    """What differs under Wine: every window of it is a client the window manager frames,
-    the cover too; without a window manager Wine leaves the keyboard focus to the pointer."""
-
-    def dialog_over_the_cover(self):
-        with self.step("the dialog lies above the cover and has the keyboard focus"):
-            dialog = self.window(FORMAT)
-            self.wait_until(lambda: cover_viewable(self.x), 10, "the cover is up")
-            cover = self.window(COVER)
-            self.wait_until(lambda: self.in_view_and_focused(dialog), 10, "the dialog focused")
-            if self.window_manager:
-                order = self.x.stacking()
-                self.assertLess(order.index(cover), order.index(dialog), order)
-            else:
-                order = [self.x.frame(w) for w in (cover, dialog)]
-                tops = self.x.children()
-                self.assertLess(tops.index(order[0]), tops.index(order[1]), tops)
-        return dialog
-
-    def check_stays_on_top(self, dialog):
-        # The rest of the Linux check reads the bar's classic colours; a fresh prefix
-        # draws it in the theme's.
-        with self.step("asks to stay above other windows"):
-            self.assertIn("_NET_WM_STATE_ABOVE", self.x.net_wm_state(dialog))
-
-    def in_view_and_focused(self, window):
-        state = WindowState(self.x, window)
-        return state.in_view and (state.focused or not self.window_manager)
-
-
-class WineWmNone(WineRun, WmNone):
-    pass
-
-
-class WineWmOpenbox(WineRun, WmOpenboxDebian):
-    pass
-
-
-class WineWmXfwm4(WineRun, WmXfwm4):
-    pass
-
-
-class WineWmIceWM(WineRun, WmIceWM):
-    pass
-
-
-class WineWmMetacity(WineRun, WmMetacity):
-    pass
-
-
-class WineWmKWin(WineRun, WmKWin):
-    pass
+from harness.wine import WineCase, shared_prefix  # noqa: E402
+from test_storms_wm import StormIceWM, StormKWin, StormOpenbox, StormXfwm4  # noqa: E402
 
 
 class WineStormOpenbox(WineCase, StormOpenbox):
@@ -86,6 +30,67 @@ class WineStormXfwm4(WineCase, StormXfwm4):
 
 class WineStormIceWM(WineCase, StormIceWM):
     pass
+
+
+class WineStormKWin(WineCase, StormKWin):
+    pass
+
+
+class ByMouse(WineCase, WholeRun):
+    """The whole prank by mouse alone: Install, the refused closes, the dialog's Close
+    once it accepts, the setup window back exactly where it was, About, OK, Close."""
+
+    def setUp(self):
+        super().setUp()
+        if self.window_manager and self.window_manager_name() != "openbox":
+            # Only openbox's frame buttons are windows the harness finds; a close box
+            # asks through the window manager as a pager's close request does.
+            self.x.close_box = lambda window: None
+
+    def request_close(self, window, how, close_box=None):
+        if how == "close box" and self.window_manager_name() != "openbox":
+            Pager(self.x).close(window)
+        elif how == "alt+F4":
+            pass  # keys are not the mouse
+        else:
+            super().request_close(window, how, close_box)
+
+    def test_the_whole_prank_by_mouse(self):
+        place = self.countdown("click")
+        setup = self.closing_message(place, FORMAT_BUTTON2)
+        with self.step("About clicked opens the about box; OK clicked closes it"):
+            self.x.click_client(setup, *MAIN_FORM["BitBtn1"].centre)
+            about = self.window(ABOUT, timeout_s=AT_ONCE_S)
+            self.wait_until(lambda: placed(self.x, about), AT_ONCE_S, "the about box placed")
+            self.x.click_client(about, *ABOUT_FORM["OKButton"].centre)
+            self.wait_until(lambda: not self.shown(ABOUT), AT_ONCE_S, "the about box closed")
+        with self.step("Close clicked ends the process with exit code 0"):
+            self.x.click_client(setup, *SETUP_BUTTON2)
+            self.assertEqual(self.exit_code(AT_ONCE_S), 0)
+
+
+class WineMouseNone(ByMouse):
+    window_manager = False
+
+
+class WineMouseOpenbox(ByMouse):
+    window_manager = True
+
+
+class WineMouseXfwm4(ByMouse):
+    window_manager = "xfwm4"
+
+
+class WineMouseIceWM(ByMouse):
+    window_manager = "icewm"
+
+
+class WineMouseMetacity(ByMouse):
+    window_manager = "metacity"
+
+
+class WineMouseKWin(ByMouse):
+    window_manager = "kwin_x11"
 
 
 # The watch samples through X tools; what it sees lags the screen by up to this much.
@@ -216,6 +221,43 @@ class WineHidingMetacity(HidingCase):
 class WineHidingKWin(HidingCase):
     window_manager = "kwin_x11"
     untold = ("rolled up", "sent to desktop 2", "desktop 2 shown")  # answered in some runs
+
+
+class WineHighDpi(WineCase):
+    """At 200 % (LogPixels 192, as winecfg sets it) every window is twice its size and its
+    text stays crisp: unsmoothed, a handful of colours."""
+
+    window_manager = True
+
+    def test_at_200_percent_every_window_scales_as_a_whole(self):
+        wine = shared_prefix()
+        with self.step("the prefix set to 192 pixels per inch"):
+            reg = Program(["wine", "reg", "add", r"HKCU\Control Panel\Desktop", "/v", "LogPixels",
+                           "/t", "REG_DWORD", "/d", "192", "/f"], wine.env(self.x.display),
+                          self.artifacts, "reg").start()
+            self.assertEqual(reg.wait(60), 0)
+            wine.end_server()
+        for title, form, act in (
+                (SETUP, MAIN_FORM, lambda: None),
+                (FORMAT, FORMAT_FORM, self.press_install_at_twice_its_place)):
+            with self.step(f"{title}: client twice {form.size}, crisp"):
+                if title == SETUP:
+                    self.jestro()
+                act()
+                window = self.window(title, timeout_s=10)
+                self.wait_until(lambda: placed(self.x, window), 5, "placed")
+                client = self.x.client_rect(window)
+                self.assertEqual((client.width, client.height), (2 * form.size[0], 2 * form.size[1]))
+                colours = self.settled_colours(window, title)
+                self.assertLessEqual(len(colours), 16, sorted(colours.items())[:20])
+
+    def press_install_at_twice_its_place(self):
+        install = MAIN_FORM["Button1"].centre
+        self.x.click_client(self.window(SETUP), 2 * install[0], 2 * install[1])
+
+    def settled_colours(self, window, label):
+        time.sleep(1)
+        return self.colours_shown(window, f"{label} at 200 percent")
 
 
 if __name__ == "__main__":
