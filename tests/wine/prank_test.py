@@ -179,7 +179,7 @@ class PrankTest:
                    self.stays(lambda: self.shown(SETUP) or self.shown(FORMAT)) and
                    program.running())
         self.x.move_window(setup, 200, 150)
-        self.wait(lambda: self.x.client_rect(setup)[:2] == (200, 150), 2)
+        self.wait(lambda: self.x.client_rect(setup).x == 200 and self.x.client_rect(setup).y == 150, 2)
         moved = self.geometry(setup)[:2]
 
         # --- the imitation ---

@@ -46,7 +46,7 @@ set_tests_properties(wine.prank PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
 foreach(case IN ITEMS WineHidingNone WineHidingOpenbox WineHidingXfwm4 WineHidingIceWM
                       WineHidingMetacity WineHidingKWin WineMouseOpenbox WineMouseXfwm4
                       WineMouseIceWM WineMouseMetacity WineMouseKWin WineStormOpenbox
-                      WineStormIceWM WineStormKWin WineHighDpi)
+                      WineStormIceWM WineStormMetacity WineHighDpi)
   add_test(NAME wine.${case} COMMAND ${Python3_EXECUTABLE} -B -m unittest -v wm_test.${case}
            WORKING_DIRECTORY ${wine_dir})
   set_tests_properties(wine.${case} PROPERTIES FIXTURES_REQUIRED wine_build TIMEOUT 600

@@ -17,7 +17,7 @@ from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FO
 from harness.whole_run import AT_ONCE_S, WholeRun  # noqa: E402
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH  # noqa: E402
 from harness.wine import WineCase, shared_prefix  # noqa: E402
-from test_storms_wm import StormIceWM, StormKWin, StormOpenbox, StormXfwm4  # noqa: E402
+from test_storms_wm import StormIceWM, StormOpenbox, StormXfwm4  # noqa: E402
 
 
 class WineStormOpenbox(WineCase, StormOpenbox):
@@ -32,8 +32,9 @@ class WineStormIceWM(WineCase, StormIceWM):
     pass
 
 
-class WineStormKWin(WineCase, StormKWin):
-    pass
+class WineStormMetacity(WineCase, StormOpenbox.__mro__[1]):  # the storms' own base
+    window_manager = "metacity"
+    seed = 5
 
 
 class ByMouse(WineCase, WholeRun):
@@ -157,6 +158,9 @@ class HidingCase(WineCase):
             dialog = self.window(FORMAT, timeout_s=10)
             self.wait_until(lambda: cover_viewable(self.x), 10, "the cover is up")
             self.wait_until(lambda: self.answered(dialog), 10, "the dialog in view")
+            # Wine drops a window manager's report on a window it has just placed.
+            self.wait_until(lambda: placed(self.x, dialog), 5, "the dialog placed")
+            time.sleep(1)
         outcomes = []
         for name, hide, undo in self.hidings(dialog):
             watch = InViewWatch(self.x).start()

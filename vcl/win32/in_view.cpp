@@ -27,11 +27,6 @@ bool OverCover(const TForm& form) {
   return form.Modal() && form.Visible() && Application->ModalForm() == &form && ShownCover();
 }
 
-HWND OverCoverWindow() {
-  const TForm* form = Application->ModalForm();
-  return form && OverCover(*form) ? NativeWindow(*form) : nullptr;
-}
-
 bool InView(HWND window) {
   return IsWindowVisible(window) && !IsIconic(window);
 }
@@ -47,6 +42,11 @@ RECT TitleBar(HWND window) {
 bool reclaiming = false;
 
 }  // namespace
+
+HWND OverCoverWindow() {
+  const TForm* form = Application->ModalForm();
+  return form && OverCover(*form) ? NativeWindow(*form) : nullptr;
+}
 
 void Reclaim(HWND window) {
   if (reclaiming) return;

@@ -19,6 +19,9 @@ void WatchOverCover(HWND cover);
 inline constexpr UINT_PTR kWatchTimer = 2;
 inline constexpr UINT kWatchMs = 100;
 
+// The window of the modal form shown over the cover, or null.
+HWND OverCoverWindow();
+
 // Brings a modal form back into view and to the front, from whatever hid it.
 void Reclaim(HWND window);
 
