@@ -115,7 +115,17 @@ void CALLBACK HideTheDialog(HWND, UINT, UINT_PTR, DWORD) {
       break;
     case 3:
       Check(TitleBarOnAMonitor(dialog), "moved off every monitor: its title bar is back on one");
-      Check(IsWindowVisible(cover), "the cover stayed up all along");
+      break;
+    default:
+      // It may step down while the dialog is out of view, and is back within a
+      // few ticks of its return.
+      if (IsWindowVisible(cover) && in_view) {
+        Check(true, "the cover is up again over the dialog in view");
+      } else if (hiding_step < 10) {
+        break;
+      } else {
+        Check(false, "the cover is up again over the dialog in view");
+      }
       hiding_done = true;
       vcl::input::Quit();
       break;

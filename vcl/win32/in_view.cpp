@@ -134,7 +134,8 @@ void WatchOverCover(HWND cover) {
   }
   if (InView(dialog)) {
     out_of_view_since = 0;
-    if (stepped_down) {
+    // Down by its own choice, or hidden with its owner by a window manager: up again.
+    if (stepped_down || !IsWindowVisible(cover)) {
       stepped_down = false;
       ShowWindow(cover, SW_SHOWNA);
       SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
