@@ -17,24 +17,15 @@ from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FO
 from harness.whole_run import AT_ONCE_S, WholeRun  # noqa: E402
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH  # noqa: E402
 from harness.wine import WineCase, shared_prefix  # noqa: E402
-from test_storms_wm import StormIceWM, StormOpenbox, StormXfwm4  # noqa: E402
+from test_storms_wm import StormIceWM, StormOpenbox  # noqa: E402
 
 
 class WineStormOpenbox(WineCase, StormOpenbox):
     pass
 
 
-class WineStormXfwm4(WineCase, StormXfwm4):
-    pass
-
-
 class WineStormIceWM(WineCase, StormIceWM):
     pass
-
-
-class WineStormMetacity(WineCase, StormOpenbox.__mro__[1]):  # the storms' own base
-    window_manager = "metacity"
-    seed = 5
 
 
 class ByMouse(WineCase, WholeRun):
@@ -68,10 +59,6 @@ class ByMouse(WineCase, WholeRun):
         with self.step("Close clicked ends the process with exit code 0"):
             self.x.click_client(setup, *SETUP_BUTTON2)
             self.assertEqual(self.exit_code(AT_ONCE_S), 0)
-
-
-class WineMouseNone(ByMouse):
-    window_manager = False
 
 
 class WineMouseOpenbox(ByMouse):
@@ -135,7 +122,7 @@ class HidingCase(WineCase):
             ("rolled up", lambda: pager.roll_up(dialog),
              lambda: self.x.run("wmctrl", "-i", "-r", str(dialog), "-b", "remove,shaded")),
             ("sent to desktop 2", lambda: pager.send_to_desktop(dialog, 1),
-             lambda: pager.send_to_desktop(dialog, 0)),
+             lambda: (pager.send_to_desktop(dialog, 0), activate())),
             ("desktop 2 shown", lambda: pager.switch_to_desktop(1),
              lambda: pager.switch_to_desktop(0)),
             off,

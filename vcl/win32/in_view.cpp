@@ -134,8 +134,7 @@ void WatchOverCover(HWND cover) {
   }
   if (InView(dialog)) {
     out_of_view_since = 0;
-    // Down by its own choice, or hidden with its owner by a window manager: up again.
-    if (stepped_down || !IsWindowVisible(cover)) {
+    if (stepped_down) {
       stepped_down = false;
       ShowWindow(cover, SW_SHOWNA);
       SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
