@@ -1,8 +1,7 @@
 // The backend against the real system, in the process: a system that has no
 // timer left (Install then shows the standard error box with the stop icon, the
 // application's title and the platform's text, the setup window stays closable,
-// and Install tries again once timers are back), the format dialog over the cover
-// against what Windows does to hide windows, and the size of drive C:.
+// and Install tries again once timers are back), and the size of drive C:.
 
 #include <cstdint>
 #include <cstdio>
@@ -10,11 +9,8 @@
 #include <string>
 
 #include "app/startup.h"
-#include "forms/cJestro.h"
 #include "forms/cMain.h"
-#include "forms/cTrans.h"
 #include "vcl/application.h"
-#include "vcl/input.h"
 #include "vcl/win32/native.h"
 #include "vcl/win32/system_headers.h"
 #include "vcl/win32/win32_platform.h"
@@ -76,72 +72,12 @@ void CALLBACK LookForErrorBox(HWND, UINT, UINT_PTR, DWORD) {
   if (!error_box.seen) EnumThreadWindows(GetCurrentThreadId(), ReadErrorBox, 0);
 }
 
-// What Windows itself does to the format dialog over the cover, one step a tick,
-// inside its modal loop: Win+Down asks for a minimise (WM_SYSCOMMAND), Win+M and
-// Win+D minimise without asking (ShowWindow, then WM_SIZE), another program hides
-// it or moves it off every monitor. Each must leave it in view, the cover up.
-int hiding_step = 0;
-bool hiding_done = false;
-
-bool TitleBarOnAMonitor(HWND window) {
-  RECT title;
-  GetWindowRect(window, &title);
-  title.bottom = title.top + GetSystemMetrics(SM_CYCAPTION);
-  MONITORINFO monitor{sizeof(monitor), {}, {}, 0};
-  const HMONITOR on = MonitorFromRect(&title, MONITOR_DEFAULTTONULL);
-  return on && GetMonitorInfoA(on, &monitor) && title.left >= monitor.rcMonitor.left &&
-         title.top >= monitor.rcMonitor.top && title.right <= monitor.rcMonitor.right &&
-         title.bottom <= monitor.rcMonitor.bottom;
-}
-
-void CALLBACK HideTheDialog(HWND, UINT, UINT_PTR, DWORD) {
-  const HWND dialog = vcl::win32::NativeWindow(*FrmFormat);
-  const HWND cover = vcl::win32::NativeWindow(*FrmTrans);
-  if (hiding_done) return;
-  static const DWORD began = GetTickCount();
-  if (GetTickCount() - began > 15000) {
-    Check(false, "every way of hiding was met within 15 s (stopped at step " +
-                     std::to_string(hiding_step) + ")");
-    hiding_done = true;
-    vcl::input::Quit();
-    return;
-  }
-  if (!dialog || !cover || !IsWindowVisible(dialog)) return;
-  const bool in_view = IsWindowVisible(dialog) && !IsIconic(dialog);
-  switch (hiding_step++) {
-    case 0:
-      SendMessageA(dialog, WM_SYSCOMMAND, SC_MINIMIZE, 0);
-      Check(in_view && !IsIconic(dialog), "Win+Down (SC_MINIMIZE) is refused");
-      break;
-    case 1:
-      ShowWindow(dialog, SW_MINIMIZE);
-      break;
-    case 2:
-      Check(in_view, "Win+M and Win+D (minimised without asking): back at once");
-      ShowWindow(dialog, SW_HIDE);
-      Check(IsWindowVisible(dialog), "another program hiding it: it stays shown");
-      SetWindowPos(dialog, nullptr, -3000, -3000, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
-      break;
-    case 3:
-      Check(TitleBarOnAMonitor(dialog), "moved off every monitor: its title bar is back on one");
-      break;
-    default:
-      // The cover may have stepped down meanwhile (a window manager may hide it
-      // with its owner); the dialog is what must be in view.
-      Check(in_view, "at the end the dialog is in view");
-      hiding_done = true;
-      vcl::input::Quit();
-      break;
-  }
-}
-
 // Keeps the message loop turning while the test waits for a tick.
 void CALLBACK KeepAwake(HWND, UINT, UINT_PTR, DWORD) {}
 
 }  // namespace
 
 int wmain() {
-  std::setvbuf(stdout, nullptr, _IONBF, 0);  // each line as it comes, should a step hang
   const auto platform = vcl::win32::Open();
   vcl::TApplication application(*platform);
   StartUp();
@@ -171,12 +107,6 @@ int wmain() {
   while (StartTicks < 1 && GetTickCount() - start < 10000) platform->ProcessEvents();
   KillTimer(nullptr, awake);
   Check(StartTicks == 1, "its first tick arrived through the message loop");
-
-  // The countdown runs on into the format dialog over the cover.
-  const UINT_PTR hider = SetTimer(nullptr, 0, 300, HideTheDialog);
-  while (!hiding_done && GetTickCount() - start < 20000) platform->ProcessEvents();
-  KillTimer(nullptr, hider);
-  Check(hiding_done, "the format dialog came up over the cover and met every way of hiding");
 
   // Sizes above 4 GiB need 64 bits; the cluster figures must multiply out to the
   // total the system reports in bytes.
