@@ -15,7 +15,7 @@ import pefile
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "..", "app", "win32"))
 from xpm_to_ico import PALETTE, read_xpm  # noqa: E402  the icon's own source of truth
 
-RT_ICON, RT_GROUP_ICON, RT_VERSION = 3, 14, 16
+RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST = 3, 14, 16, 24
 INDONESIAN = 0x0421
 SYSTEM_LIBRARIES = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "COMCTL32.DLL", "MSVCRT.DLL"}
 
@@ -133,7 +133,12 @@ def main():
         found, key=str)))
     check("resource languages", sorted({lang for _, _, lang in found}), [INDONESIAN])
     check("resource kinds", sorted({kind for kind, _, _ in found}),
-          [RT_ICON, RT_GROUP_ICON, RT_VERSION])
+          [RT_ICON, RT_GROUP_ICON, RT_VERSION, RT_MANIFEST])
+    manifest = found.get((RT_MANIFEST, 1, INDONESIAN), b"").decode("utf-8", "replace")
+    # The program scales itself by whole pixels: Windows must not stretch it too.
+    check("manifest declares system DPI awareness",
+          "<dpiAware xmlns=\"http://schemas.microsoft.com/SMI/2005/WindowsSettings\">true"
+          "</dpiAware>" in manifest, True)
     check("version resource number", [n for k, n, _ in found if k == RT_VERSION], [1])
 
     with open(sys.argv[2], encoding="ascii") as xpm:

@@ -3,8 +3,9 @@
 double-click, a window move. Checks windows, places, sizes, what the screen shows and the
 timeline with generous tolerances; screenshots go to SHOT_DIR. Runs inside a session
 (tests/wine/session.sh) with a compositor, on its display; the controls are found in the
-forms' description named by JESTRO_LAYOUT.
-usage: prank_test.py Jestro.exe SHOT_DIR"""
+forms' description named by JESTRO_LAYOUT. The program is the shipped one, unpacked from
+the Windows zip into the session's prefix (harness/wine.py).
+usage: prank_test.py SHOT_DIR"""
 
 import os
 import sys
@@ -19,11 +20,12 @@ from harness import layout  # noqa: E402
 from harness.jestro import ABOUT, COVER_TITLE as COVER, FORMAT, SETUP  # noqa: E402
 from harness.pixels import changed_box  # noqa: E402
 from harness.program import Program  # noqa: E402
+from harness.wine import WinePrefix, shipped  # noqa: E402
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH, Rect, XServer  # noqa: E402
 from xpm_to_ico import PALETTE, read_xpm  # noqa: E402
 
-# A dialog frame drawn by Wine: 3-pixel borders, a 19-pixel caption with its line; the
-# client area starts 3,22 inside it.
+# A dialog frame as Windows measures it: 3-pixel borders, a 19-pixel caption with its
+# line; the client area starts 3,22 inside it.
 BORDER, CAPTION = 3, 22
 RED, LIME = "#ff0000", "#00ff00"
 # A refused close is watched this long for a change.
@@ -31,8 +33,9 @@ WATCH_S = 1.5
 
 
 class PrankTest:
-    def __init__(self, exe, shots):
-        self.exe, self.shots = exe, Path(shots)
+    def __init__(self, shots):
+        self.exe = WinePrefix(os.environ["WINEPREFIX"]).install(*shipped())
+        self.shots = Path(shots)
         self.shots.mkdir(parents=True, exist_ok=True)
         self.x = XServer.attached(os.environ["DISPLAY"])
         self.passed = self.failed = 0
@@ -81,15 +84,19 @@ class PrankTest:
         return True
 
     def geometry(self, window):
-        """The Win32 window on the screen, frame and all: (left, top, width, height)."""
+        """The Win32 window as the program placed it, frame and all: (left, top, width,
+        height). The window manager frames it; the X window is the client area."""
         if window is None:
             return None
         rect = self.x.client_rect(window)
-        return (rect.x, rect.y, rect.width, rect.height)
+        if window == self.window(COVER):
+            return (rect.x, rect.y, rect.width, rect.height)
+        return (rect.x - BORDER, rect.y - CAPTION, rect.width + 2 * BORDER,
+                rect.height + CAPTION + BORDER)
 
     def client_point(self, window, point):
-        left, top, _, _ = self.geometry(window)
-        return (left + BORDER + point[0], top + CAPTION + point[1])
+        rect = self.x.client_rect(window)
+        return (rect.x + point[0], rect.y + point[1])
 
     def client_part(self, window, rect):
         x, y = self.client_point(window, (rect.x, rect.y))
@@ -172,7 +179,7 @@ class PrankTest:
                    self.stays(lambda: self.shown(SETUP) or self.shown(FORMAT)) and
                    program.running())
         self.x.move_window(setup, 200, 150)
-        self.wait(lambda: self.geometry(setup)[:2] == (200, 150), 2)
+        self.wait(lambda: self.x.client_rect(setup).x == 200 and self.x.client_rect(setup).y == 150, 2)
         moved = self.geometry(setup)[:2]
 
         # --- the imitation ---
@@ -258,6 +265,6 @@ class PrankTest:
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 3:
+    if len(sys.argv) != 2:
         sys.exit(__doc__)
     sys.exit(0 if PrankTest(*sys.argv[1:]).run() else 1)

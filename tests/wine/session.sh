@@ -1,5 +1,5 @@
 # Sourced by the Wine tests: a private X server with a window manager (and, on
-# request, a compositor) and a fresh Wine prefix with the classic look.
+# request, a compositor) and a fresh Wine prefix, as a user gets one.
 # Everything started here is stopped by session_stop, by process id.
 
 session_dir=$(mktemp -d /tmp/jestro-wine.XXXXXX)
@@ -30,12 +30,9 @@ session_display() {
   export DISPLAY=$display
 }
 
-# A new prefix: the classic colours and frames, the bitmap fonts copied where
-# Wine looks for them, Times New Roman mapped to a metric-compatible face.
+# A new prefix, nothing set in it.
 session_prefix() {
   export WINEPREFIX="$session_dir/prefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
   wineboot -i >"$session_dir/wineboot.log" 2>&1
-  cp /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/"
-  wine regedit /S "$(dirname "${BASH_SOURCE[0]}")/classic_look.reg"
   wineserver -w
 }

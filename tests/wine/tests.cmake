@@ -1,36 +1,57 @@
 # The Windows program and the Win32 backend under Wine, registered with the other
-# tests (label wine): one MinGW-w64 build of tests/wine, then each part in its own
-# X server and Wine prefix.
-find_program(JESTRO_MINGW_CXX x86_64-w64-mingw32-g++-posix)
+# tests (label wine): the windows preset's Jestro.exe and its zip, the test programs
+# built apart, then each part in its own X server and fresh Wine prefix.
+find_program(JESTRO_MINGW_CXX x86_64-w64-mingw32-g++)
+find_program(JESTRO_MINGW_POSIX_CXX x86_64-w64-mingw32-g++-posix)
 find_program(JESTRO_WINE wine)
-if(NOT JESTRO_MINGW_CXX OR NOT JESTRO_WINE)
+if(NOT JESTRO_MINGW_CXX OR NOT JESTRO_MINGW_POSIX_CXX OR NOT JESTRO_WINE)
   message(STATUS "No MinGW-w64 or Wine: the Wine tests are left out")
   return()
 endif()
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
 
 set(wine_dir ${CMAKE_CURRENT_LIST_DIR})
 set(wine_build ${CMAKE_BINARY_DIR}/wine-tests)
 set(wine_run bash ${wine_dir}/run)
+# What the windows preset builds and the Windows zip made of it.
+set(wine_exe ${PROJECT_SOURCE_DIR}/build/windows/app/win32/Jestro.exe)
+set(wine_zip ${wine_build}/Jestro-windows.zip)
+set(wine_env
+  JESTRO_WINE_EXE=${wine_exe}
+  JESTRO_WINE_ZIP=${wine_zip}
+  JESTRO_LAYOUT=${JESTRO_LAYOUT_JSON}
+  JESTRO_E2E_ARTIFACTS=${CMAKE_BINARY_DIR}/wine-artifacts
+  PYTHONDONTWRITEBYTECODE=1)
 
 # Alone: a build on every core would make the timed tests beside it late.
 add_test(NAME wine.build COMMAND ${wine_run} build ${wine_build})
 set_tests_properties(wine.build PROPERTIES FIXTURES_SETUP wine_build RUN_SERIAL TRUE TIMEOUT 900
   LABELS wine)
 
-add_test(NAME wine.program_file COMMAND /usr/bin/python3 ${wine_dir}/check_exe.py
-  ${wine_build}/jestro/app/win32/Jestro.exe ${PROJECT_SOURCE_DIR}/res/heart.xpm
-  ${PROJECT_VERSION})
-add_test(NAME wine.backend COMMAND ${wine_run} session wine ${wine_build}/backend_test.exe)
-add_test(NAME wine.contract COMMAND ${wine_run} session wine ${wine_build}/contract_win32.exe
-  --gtest_brief=1)
-add_test(NAME wine.prank COMMAND ${wine_run} session /usr/bin/python3 -B ${wine_dir}/prank_test.py
-  ${wine_build}/jestro/app/win32/Jestro.exe ${CMAKE_BINARY_DIR}/wine-shots)
+add_test(NAME wine.program_file COMMAND ${Python3_EXECUTABLE} ${wine_dir}/check_exe.py
+  ${wine_exe} ${PROJECT_SOURCE_DIR}/res/heart.xpm ${PROJECT_VERSION})
+add_test(NAME wine.backend COMMAND ${wine_run} session wine ${wine_build}/suite/backend_test.exe)
+add_test(NAME wine.contract COMMAND ${wine_run} session wine
+  ${wine_build}/suite/contract_win32.exe --gtest_brief=1)
+add_test(NAME wine.prank COMMAND ${wine_run} session ${Python3_EXECUTABLE} -B ${wine_dir}/prank_test.py
+  ${CMAKE_BINARY_DIR}/wine-shots)
 set_tests_properties(wine.program_file wine.backend wine.contract wine.prank PROPERTIES
-  FIXTURES_REQUIRED wine_build TIMEOUT 300 LABELS wine)
-# Where the controls stand: the forms' description the build writes.
-set_tests_properties(wine.prank PROPERTIES ENVIRONMENT JESTRO_LAYOUT=${JESTRO_LAYOUT_JSON})
+  FIXTURES_REQUIRED wine_build TIMEOUT 300 LABELS wine ENVIRONMENT "${wine_env}")
 # Alone too: the whole timeline under Wine, beside every end-to-end test, runs late.
 set_tests_properties(wine.prank PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
+
+# The shipped program under each window manager and none, driven through the harness,
+# each class in a process (and prefix) of its own: every way of hiding the dialog, the
+# whole prank by mouse, storms (openbox, icewm), 200 %.
+foreach(case IN ITEMS WineHidingNone WineHidingOpenbox WineHidingXfwm4 WineHidingIceWM
+                      WineHidingMetacity WineHidingKWin WineMouseOpenbox WineMouseXfwm4
+                      WineMouseIceWM WineMouseMetacity WineMouseKWin WineStormOpenbox
+                      WineStormIceWM WineHighDpi)
+  add_test(NAME wine.${case} COMMAND ${Python3_EXECUTABLE} -B -m unittest -v wm_test.${case}
+           WORKING_DIRECTORY ${wine_dir})
+  set_tests_properties(wine.${case} PROPERTIES FIXTURES_REQUIRED wine_build TIMEOUT 600
+    LABELS wine ENVIRONMENT "${wine_env}")
+endforeach()
 
 # The renderer's text against the Windows program's, label by label, in the
 # screenshots the whole prank left.

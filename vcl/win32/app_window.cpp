@@ -5,6 +5,7 @@
 #include "vcl/application.h"
 #include "vcl/input.h"
 #include "vcl/timer.h"
+#include "vcl/win32/in_view.h"
 #include "vcl/win32/native.h"
 
 namespace vcl::win32 {
@@ -14,6 +15,11 @@ SetTimerFunction SetTimerCall = ::SetTimer;
 namespace {
 
 constexpr char kApplicationClass[] = "JestroApplication";
+// Posted: a restore cannot run inside the minimise it answers.
+constexpr UINT kRestore = WM_APP + 1;
+// Once the entry is back, so are the windows it owns; beyond every timer's number.
+constexpr UINT_PTR kReclaimTimer = UINT_PTR(1) << 30;
+constexpr UINT kReclaimMs = 200;
 HWND application_window = nullptr;
 bool taskbar_entry_shown = false;
 std::map<UINT_PTR, TTimer*> timers;
@@ -22,7 +28,12 @@ UINT_PTR next_timer_id = 1;
 LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARAM lparam) {
   switch (message) {
     case WM_TIMER:
-      if (auto it = timers.find(wparam); it != timers.end()) input::Tick(*it->second);
+      if (wparam == kReclaimTimer) {
+        KillTimer(window, kReclaimTimer);
+        if (HWND dialog = OverCoverWindow()) Reclaim(dialog);
+      } else if (auto it = timers.find(wparam); it != timers.end()) {
+        input::Tick(*it->second);
+      }
       return 0;
     case WM_CLOSE:  // the taskbar entry's Close
       input::TaskbarClose();
@@ -32,6 +43,17 @@ LRESULT CALLBACK ApplicationProc(HWND window, UINT message, WPARAM wparam, LPARA
       if (LOWORD(wparam) != WA_INACTIVE)
         if (TForm* form = Application->ActiveForm())
           if (HWND target = NativeWindow(*form)) SetActiveWindow(target);
+      return 0;
+    case WM_SIZE:
+      // Minimising the taskbar entry hides every window it owns: while the format
+      // dialog runs they come straight back.
+      if (wparam == SIZE_MINIMIZED && OverCoverWindow()) PostMessageA(window, kRestore, 0, 0);
+      return 0;
+    case kRestore:
+      if (OverCoverWindow()) {
+        ShowWindow(window, SW_RESTORE);
+        SetTimer(window, kReclaimTimer, kReclaimMs, nullptr);
+      }
       return 0;
     case WM_ENDSESSION:
       if (wparam) input::Quit();

@@ -126,9 +126,9 @@ class RadioGroupPeer : public RadioPeer {
     SelectObject(dc, old);
     ReleaseDC(Window(), dc);
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
-      const TRect item = group_.ItemBounds(int(i), metrics.tmHeight);
-      SetWindowPos(buttons_[i], nullptr, item.Left, item.Top, item.Width, item.Height,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
+      const TRect item = group_.ItemBounds(int(i), metrics.tmHeight / Scale());
+      SetWindowPos(buttons_[i], nullptr, Scaled(item.Left), Scaled(item.Top), Scaled(item.Width),
+                   Scaled(item.Height), SWP_NOZORDER | SWP_NOACTIVATE);
     }
   }
 

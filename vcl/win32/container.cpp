@@ -112,10 +112,13 @@ void ContainerPeer::PaintChildren(HDC dc) const {
 TControl* ContainerPeer::GraphicAt(LPARAM point) const {
   const int x = short(LOWORD(point));
   const int y = short(HIWORD(point));
+  // Labels and images lie beneath every window, a disabled one too.
+  if (ChildWindowFromPointEx(Window(), {x, y}, CWP_SKIPINVISIBLE) != Window()) return nullptr;
   const auto& children = static_cast<const TWinControl&>(Control()).Controls();
   for (auto it = children.rbegin(); it != children.rend(); ++it) {
     TControl* child = *it;
-    if (!child->IsWinControl() && child->Visible() && child->BoundsRect().Contains(x, y))
+    if (!child->IsWinControl() && child->Visible() &&
+        child->BoundsRect().Contains(x / Scale(), y / Scale()))
       return child;
   }
   return nullptr;

@@ -55,14 +55,15 @@ class BitBtnPeer : public ButtonPeer {
     const std::string& caption = Control().Caption();
     RECT text{0, 0, 0, 0};
     DrawTextA(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE);
-    constexpr int kSpacing = 4;
-    const int width = kHelpGlyphWidth + kSpacing + text.right;
+    const int glyph_width = Scaled(kHelpGlyphWidth);
+    const int spacing = Scaled(4);
+    const int width = glyph_width + spacing + text.right;
     const int shift = pushed ? 1 : 0;
     const int left = (item.rcItem.left + item.rcItem.right - width) / 2 + shift;
     const int middle = (item.rcItem.top + item.rcItem.bottom) / 2 + shift;
     if (static_cast<const TBitBtn&>(Control()).BitBtnKind() == bkHelp)
-      DrawHelpGlyph(dc, left, middle - kHelpGlyphHeight / 2, enabled);
-    OffsetRect(&text, left + kHelpGlyphWidth + kSpacing, middle - text.bottom / 2);
+      DrawHelpGlyph(dc, left, middle - Scaled(kHelpGlyphHeight) / 2, enabled);
+    OffsetRect(&text, left + glyph_width + spacing, middle - text.bottom / 2);
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, GetSysColor(enabled ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
     DrawTextA(dc, caption.c_str(), -1, &text, DT_SINGLELINE);
@@ -116,8 +117,9 @@ class ComboBoxPeer : public WindowPeer {
   void SyncBounds() override {
     constexpr int kListHeight = 120;
     const TControl& combo = Control();
-    SetWindowPos(Window(), nullptr, combo.Left(), combo.Top(), combo.Width(),
-                 combo.Height() + kListHeight, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetWindowPos(Window(), nullptr, Scaled(combo.Left()), Scaled(combo.Top()),
+                 Scaled(combo.Width()), Scaled(combo.Height() + kListHeight),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
   }
 };
 

@@ -7,6 +7,8 @@
 #include "vcl/input.h"
 #include "vcl/win32/app_window.h"
 #include "vcl/win32/container.h"
+#include "vcl/win32/in_view.h"
+#include "vcl/win32/look.h"
 #include "vcl/win32/native.h"
 
 namespace vcl::win32 {
@@ -40,11 +42,16 @@ FrameStyle StyleOf(const TForm& form) {
   return frame;
 }
 
+// How long after a show a move is the window manager's placement, not the user's.
+constexpr UINT_PTR kPlacingTimer = 1;
+constexpr UINT kPlacingMs = 500;
+
 class FormPeer : public ContainerPeer {
  public:
   explicit FormPeer(TControl& form) : ContainerPeer(form), form_(static_cast<TForm&>(form)) {}
 
   bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
+    if (KeepInView(form_, Window(), message, wparam, lparam, result)) return true;
     switch (message) {
       case WM_CLOSE:
         input::CloseBox(form_);
@@ -53,10 +60,31 @@ class FormPeer : public ContainerPeer {
         if (form_.Visible() && form_.WindowState() != wsMaximized) {
           RECT frame;
           GetWindowRect(Window(), &frame);
-          input::Moved(form_, frame.left, frame.top);
+          // A window manager's placement of a window just shown where the form
+          // stands is undone: it comes back exactly where it was.
+          if (placing_ &&
+              (frame.left != Scaled(form_.Left()) || frame.top != Scaled(form_.Top()))) {
+            EndPlacing();
+            SyncBounds();
+            return true;
+          }
+          input::Moved(form_, frame.left / Scale(), frame.top / Scale());
         }
         return true;
+      case WM_TIMER:
+        if (wparam == kWatchTimer) WatchOverCover(Window());
+        if (wparam != kPlacingTimer) return wparam == kWatchTimer;
+        EndPlacing();
+        return true;
       case WM_ACTIVATE:
+        // Behind a modal form, this one hands the activation to it, and brings it
+        // back if a window manager has minimised it.
+        if (LOWORD(wparam) != WA_INACTIVE && !form_.AcceptsInput())
+          if (TForm* modal = Application->ModalForm(); modal && modal != &form_)
+            if (HWND window = NativeWindow(*modal); window && modal->Visible()) {
+              Reclaim(window);
+              return true;
+            }
         // The layer knows which control had the focus; with none the form keeps it.
         if (LOWORD(wparam) != WA_INACTIVE && !FocusActiveControl()) SetFocus(Window());
         return true;
@@ -79,21 +107,31 @@ class FormPeer : public ContainerPeer {
 
   void SyncBounds() override {
     if (form_.WindowState() == wsMaximized) {
-      SetWindowPos(Window(), nullptr, 0, 0, GetSystemMetrics(SM_CXSCREEN),
-                   GetSystemMetrics(SM_CYSCREEN), SWP_NOZORDER | SWP_NOACTIVATE);
+      // The screen cover spans every monitor.
+      SetWindowPos(Window(), nullptr, GetSystemMetrics(SM_XVIRTUALSCREEN),
+                   GetSystemMetrics(SM_YVIRTUALSCREEN), GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                   GetSystemMetrics(SM_CYVIRTUALSCREEN), SWP_NOZORDER | SWP_NOACTIVATE);
       return;
     }
     const SIZE outer = OuterSize();
-    SetWindowPos(Window(), nullptr, form_.Left(), form_.Top(), outer.cx, outer.cy,
+    SetWindowPos(Window(), nullptr, Scaled(form_.Left()), Scaled(form_.Top()), outer.cx, outer.cy,
                  SWP_NOZORDER | SWP_NOACTIVATE);
   }
 
   void SyncVisible() override {
+    if (form_.IsScreenCover()) {
+      if (form_.Visible())
+        SetTimer(Window(), kWatchTimer, kWatchMs, nullptr);
+      else
+        KillTimer(Window(), kWatchTimer);
+    }
     if (!form_.Visible()) {
       ShowWindow(Window(), SW_HIDE);
       return;
     }
     ShowTaskbarEntry();
+    placing_ = true;
+    SetTimer(Window(), kPlacingTimer, kPlacingMs, nullptr);
     ShowWindow(Window(), form_.IsScreenCover() ? SW_SHOWNA : SW_SHOW);
   }
 
@@ -107,7 +145,7 @@ class FormPeer : public ContainerPeer {
         const TRect at =
             TForm::CentredOn({0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)},
                              {int(outer.cx), int(outer.cy)});
-        input::Moved(form_, at.Left, at.Top);
+        input::Moved(form_, at.Left / Scale(), at.Top / Scale());
         SyncBounds();
         break;
       }
@@ -126,7 +164,7 @@ class FormPeer : public ContainerPeer {
  private:
   SIZE OuterSize() const {
     const FrameStyle frame = StyleOf(form_);
-    RECT rect{0, 0, form_.ClientWidth(), form_.ClientHeight()};
+    RECT rect{0, 0, Scaled(form_.ClientWidth()), Scaled(form_.ClientHeight())};
     AdjustWindowRectEx(&rect, frame.style, FALSE, frame.ex_style);
     return {rect.right - rect.left, rect.bottom - rect.top};
   }
@@ -172,6 +210,11 @@ class FormPeer : public ContainerPeer {
     previous_active_ = nullptr;
   }
 
+  void EndPlacing() {
+    placing_ = false;
+    KillTimer(Window(), kPlacingTimer);
+  }
+
   bool FocusActiveControl() {
     TWinControl* active = form_.ActiveControl();
     WindowPeer* peer = active ? PeerOf(*active) : nullptr;
@@ -182,6 +225,7 @@ class FormPeer : public ContainerPeer {
   TForm& form_;
   std::vector<HWND> disabled_;
   HWND previous_active_ = nullptr;
+  bool placing_ = false;
 };
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include "vcl/win32/look.h"
 
+#include <algorithm>
 #include <map>
 #include <string>
 #include <tuple>
@@ -7,24 +8,80 @@
 
 namespace vcl::win32 {
 
+int Scale() {
+  static const int scale = [] {
+    HDC dc = GetDC(nullptr);
+    const int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+    ReleaseDC(nullptr, dc);
+    return dpi >= 192 ? 2 : 1;
+  }();
+  return scale;
+}
+
 COLORREF ToColorRef(TColor color) {
   if (color & clSystemColor) return GetSysColor(int(color & 0xFF));
   return COLORREF(color);
 }
 
-HFONT ToFont(const TFont& font) {
+namespace {
+
+constexpr char kClassicFace[] = "MS Sans Serif";
+constexpr char kSerifFace[] = "Times New Roman";
+
+bool Installed(const std::string& face) {
+  LOGFONTA wanted{};
+  wanted.lfCharSet = DEFAULT_CHARSET;
+  face.copy(wanted.lfFaceName, LF_FACESIZE - 1);
+  bool found = false;
+  HDC dc = GetDC(nullptr);
+  EnumFontFamiliesExA(
+      dc, &wanted,
+      [](const LOGFONTA*, const TEXTMETRICA*, DWORD, LPARAM found_flag) -> int {
+        *reinterpret_cast<bool*>(found_flag) = true;
+        return 0;
+      },
+      reinterpret_cast<LPARAM>(&found), 0);
+  ReleaseDC(nullptr, dc);
+  return found;
+}
+
+// The face asked for, or where the classic bitmap face is missing, the one that
+// took its place on every Windows since; with neither, the font mapper chooses by
+// the family the face belongs to.
+std::string InstalledFace(const std::string& face) {
+  static std::map<std::string, std::string> chosen;
+  auto it = chosen.find(face);
+  if (it != chosen.end()) return it->second;
+  std::string pick = face;
+  if (!Installed(face) && face == kClassicFace)
+    for (const char* nearest : {"Microsoft Sans Serif", "Tahoma"})
+      if (Installed(nearest)) {
+        pick = nearest;
+        break;
+      }
+  return chosen[face] = pick;
+}
+
+HFONT FontOfHeight(const TFont& font, int height) {
   using Key = std::tuple<std::string, int, bool, bool>;
   static std::map<Key, HFONT> fonts;
-  const Key key{font.Name(), font.Height(), font.Style().Bold, font.Style().Italic};
+  const Key key{font.Name(), height, font.Style().Bold, font.Style().Italic};
   HFONT& handle = fonts[key];
   if (!handle) {
+    const BYTE family = font.Name() == kSerifFace ? FF_ROMAN : FF_SWISS;
     // Crisp, unsmoothed text, as the classic desktop drew it.
-    handle = CreateFontA(font.Height(), 0, 0, 0, font.Style().Bold ? FW_BOLD : FW_NORMAL,
+    handle = CreateFontA(Scaled(height), 0, 0, 0, font.Style().Bold ? FW_BOLD : FW_NORMAL,
                          font.Style().Italic, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                         CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH,
-                         font.Name().c_str());
+                         CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, family | VARIABLE_PITCH,
+                         InstalledFace(font.Name()).c_str());
   }
   return handle;
+}
+
+}  // namespace
+
+HFONT ToFont(const TFont& font) {
+  return FontOfHeight(font, font.Height());
 }
 
 HBRUSH SolidBrush(COLORREF color) {
@@ -36,8 +93,8 @@ HBRUSH SolidBrush(COLORREF color) {
 
 namespace {
 RECT RectOf(const TControl& control) {
-  return {control.Left(), control.Top(), control.Left() + control.Width(),
-          control.Top() + control.Height()};
+  return {Scaled(control.Left()), Scaled(control.Top()), Scaled(control.Left() + control.Width()),
+          Scaled(control.Top() + control.Height())};
 }
 
 UINT AlignmentFlags(TAlignment alignment) {
@@ -62,15 +119,36 @@ void Line(HDC dc, int x0, int y0, int x1, int y1, COLORREF color) {
 }
 }  // namespace
 
+namespace {
+// The label's font, or where another face stands in for a missing one and runs
+// wider, the largest height of it at which the text fits the label and its parent.
+HFONT FittedFont(HDC dc, const TLabel& label, RECT box, UINT flags) {
+  if (const TControl* parent = label.Parent())
+    box.right = std::min(box.right, LONG(Scaled(parent->Width() - 2)));
+  const TFont& font = label.Font();
+  const int sign = font.Height() < 0 ? -1 : 1;
+  const int smallest = font.PixelHeight() * 3 / 4;
+  HFONT fitted = ToFont(font);
+  for (int height = font.PixelHeight(); height >= smallest; --height) {
+    fitted = FontOfHeight(font, sign * height);
+    SelectObject(dc, fitted);
+    RECT needed = box;
+    DrawTextA(dc, label.Caption().c_str(), -1, &needed, flags | DT_CALCRECT);
+    if (needed.right <= box.right && needed.bottom <= box.bottom) break;
+  }
+  return fitted;
+}
+}  // namespace
+
 void DrawLabel(HDC dc, const TLabel& label, COLORREF back) {
   RECT rect = RectOf(label);
   if (!label.Transparent()) FillRect(dc, &rect, SolidBrush(back));
-  HGDIOBJ old = SelectObject(dc, ToFont(label.Font()));
-  SetBkMode(dc, TRANSPARENT);
-  SetTextColor(dc, ToColorRef(label.Font().Color()));
   // "&" underlines the next letter and "&&" shows one, as in every native caption.
   UINT flags = AlignmentFlags(label.Alignment()) | DT_EXPANDTABS;
   if (label.WordWrap()) flags |= DT_WORDBREAK;
+  HGDIOBJ old = SelectObject(dc, FittedFont(dc, label, rect, flags));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, ToColorRef(label.Font().Color()));
   DrawTextA(dc, label.Caption().c_str(), -1, &rect, flags);
   SelectObject(dc, old);
 }
@@ -89,11 +167,11 @@ void DrawImage(HDC dc, const TImage& image, COLORREF back) {
   info.bmiHeader.biPlanes = 1;
   info.bmiHeader.biBitCount = 32;
   info.bmiHeader.biCompression = BI_RGB;
-  const int width = image.Stretch() ? image.Width() : picture.Width();
-  const int height = image.Stretch() ? image.Height() : picture.Height();
+  const int width = Scaled(image.Stretch() ? image.Width() : picture.Width());
+  const int height = Scaled(image.Stretch() ? image.Height() : picture.Height());
   // Pixel art stays blocky when stretched.
   SetStretchBltMode(dc, COLORONCOLOR);
-  StretchDIBits(dc, image.Left(), image.Top(), width, height, 0, 0, picture.Width(),
+  StretchDIBits(dc, Scaled(image.Left()), Scaled(image.Top()), width, height, 0, 0, picture.Width(),
                 picture.Height(), pixels.data(), &info, DIB_RGB_COLORS, SRCCOPY);
 }
 
@@ -103,7 +181,7 @@ void DrawBevel(HDC dc, RECT& rect, TBevelCut cut, int width) {
   const COLORREF dark = GetSysColor(COLOR_BTNSHADOW);
   const COLORREF top_left = cut == bvRaised ? light : dark;
   const COLORREF bottom_right = cut == bvRaised ? dark : light;
-  for (int i = 0; i < width; ++i) {
+  for (int i = 0; i < Scaled(width); ++i) {
     Line(dc, rect.left, rect.bottom - 1, rect.left, rect.top, top_left);
     Line(dc, rect.left, rect.top, rect.right, rect.top, top_left);
     Line(dc, rect.right - 1, rect.top + 1, rect.right - 1, rect.bottom, bottom_right);
@@ -121,7 +199,7 @@ void DrawGroupFrame(HDC dc, const RECT& rect, const TControl& box, COLORREF back
   DrawEdge(dc, &frame, EDGE_ETCHED, BF_RECT);
   const std::string& caption = box.Caption();
   if (!caption.empty()) {
-    RECT text{8, 0, 0, metrics.tmHeight};
+    RECT text{Scaled(8), 0, 0, metrics.tmHeight};
     DrawTextA(dc, caption.c_str(), -1, &text, DT_CALCRECT | DT_SINGLELINE);
     RECT gap = text;
     gap.left -= 1;
@@ -141,9 +219,14 @@ void DrawHelpGlyph(HDC dc, int x, int y, bool enabled) {
       ".....##.....", ".....##.....", "............", "............",
   };
   const COLORREF ink = enabled ? RGB(0, 128, 128) : GetSysColor(COLOR_GRAYTEXT);
+  const int scale = Scale();
   for (int row = 0; row < kHelpGlyphHeight; ++row)
     for (int column = 0; column < kHelpGlyphWidth; ++column)
-      if (kQuestionMark[row][column] == '#') SetPixel(dc, x + column, y + row, ink);
+      if (kQuestionMark[row][column] == '#') {
+        const RECT block{x + column * scale, y + row * scale, x + (column + 1) * scale,
+                         y + (row + 1) * scale};
+        FillRect(dc, &block, SolidBrush(ink));
+      }
 }
 
 }  // namespace vcl::win32

@@ -8,6 +8,13 @@
 
 namespace vcl::win32 {
 
+// Every window scales as a whole by a whole number: 2 from 192 pixels per inch
+// on (200 %), else 1. Forms and controls keep their sizes at 96 pixels per inch.
+int Scale();
+inline int Scaled(int pixels) {
+  return pixels * Scale();
+}
+
 // System colours come from the system, as the classic library asks it.
 COLORREF ToColorRef(TColor color);
 // Kept for the life of the process, one per distinct font.

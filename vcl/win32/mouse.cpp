@@ -1,37 +1,25 @@
 #include "vcl/win32/mouse.h"
 
-#include "vcl/form.h"
-#include "vcl/win32/native.h"
-#include "vcl/win32/peer.h"
-
 namespace vcl::win32 {
-
-namespace {
-
-// The control a window stands for: a combo box's edit or a radio item stands for
-// the control around it.
-TControl* ControlOf(HWND window) {
-  for (; window; window = GetParent(window))
-    if (WindowPeer* peer = PeerOf(window)) return &peer->Control();
-  return nullptr;
-}
-
-}  // namespace
 
 bool PressMissesItsControl(const MSG& message) {
   // Only presses: a release goes to the window that captured the press.
   if (message.message != WM_LBUTTONDOWN && message.message != WM_LBUTTONDBLCLK) return false;
-  TControl* control = ControlOf(message.hwnd);
-  TForm* form = control ? control->Form() : nullptr;
-  if (!form || control == form) return false;
-  POINT at = message.pt;
-  ScreenToClient(NativeWindow(*form), &at);
-  TControl* shown = form->ControlAt(at.x, at.y);
-  // Labels and images are painted by their parent, beneath every window.
-  if (shown && !shown->IsWinControl()) shown = shown->Parent();
-  for (TControl* c = shown; c; c = c->Parent())
-    if (c == control) return false;
-  return shown != nullptr;
+  // Where the press landed, in the window it was delivered to, then up the parents:
+  // only offsets between a window and its parent, never the form's place on the
+  // screen, which a window manager may report late.
+  POINT at{short(LOWORD(message.lParam)), short(HIWORD(message.lParam))};
+  HWND window = message.hwnd;
+  while (GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD) {
+    const HWND parent = GetParent(window);
+    if (!parent) break;
+    MapWindowPoints(window, parent, &at, 1);
+    // The sibling that really lies on top there, disabled or not.
+    const HWND top = ChildWindowFromPointEx(parent, at, CWP_SKIPINVISIBLE | CWP_SKIPTRANSPARENT);
+    if (top && top != window && top != parent) return true;
+    window = parent;
+  }
+  return false;
 }
 
 }  // namespace vcl::win32

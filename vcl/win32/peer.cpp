@@ -52,8 +52,8 @@ void GraphicPeer::Sync(Aspect) {
   InvalidateRect(parent, &painted_, FALSE);
   painted_ = {};
   if (control.Visible())
-    painted_ = {control.Left(), control.Top(), control.Left() + control.Width(),
-                control.Top() + control.Height()};
+    painted_ = {Scaled(control.Left()), Scaled(control.Top()),
+                Scaled(control.Left() + control.Width()), Scaled(control.Top() + control.Height())};
   InvalidateRect(parent, &painted_, FALSE);
 }
 
@@ -102,8 +102,8 @@ void WindowPeer::Sync(Aspect aspect) {
 
 void WindowPeer::SyncBounds() {
   const TControl& control = Control();
-  SetWindowPos(window_, nullptr, control.Left(), control.Top(), control.Width(), control.Height(),
-               SWP_NOZORDER | SWP_NOACTIVATE);
+  SetWindowPos(window_, nullptr, Scaled(control.Left()), Scaled(control.Top()),
+               Scaled(control.Width()), Scaled(control.Height()), SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void WindowPeer::SyncVisible() {

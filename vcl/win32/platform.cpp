@@ -41,7 +41,8 @@ class Win32Platform : public Platform {
     }
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return {int(size.cx), int(size.cy)};
+    // In the forms' own pixels; a scaled font measures up to one scale step more.
+    return {(int(size.cx) + Scale() - 1) / Scale(), (int(size.cy) + Scale() - 1) / Scale()};
   }
 
   bool StartTimer(TTimer& timer) override { return StartTicks(timer); }

@@ -51,9 +51,9 @@ def placed(x, window):
 
 
 def cover_viewable(x):
-    """Whether the cover (a child of the root) is up."""
-    return any(x.title(window) == COVER_TITLE and x.is_viewable(window)
-               for window in x.children())
+    """Whether the cover is up: a child of the root, or framed by a window manager (as
+    Wine's windows are)."""
+    return bool(x.visible_windows(COVER_TITLE))
 
 
 class InViewWatch:

@@ -1,0 +1,153 @@
+#include "vcl/win32/in_view.h"
+
+#include <algorithm>
+
+#include "vcl/application.h"
+#include "vcl/win32/native.h"
+
+namespace vcl::win32 {
+
+namespace {
+
+// Posted to the form's window: neither runs inside the change it answers, which
+// the system may still be making.
+constexpr UINT kRestore = WM_APP + 1;
+constexpr UINT kBackOnAMonitor = WM_APP + 2;
+// Out of view for longer than this, the cover steps down.
+constexpr DWORD kStepDownMs = 400;
+
+const TForm* ShownCover() {
+  for (const TForm* form : Application->Forms())
+    if (form->IsScreenCover() && form->Visible()) return form;
+  return nullptr;
+}
+
+// The modal form the cover is up for.
+bool OverCover(const TForm& form) {
+  return form.Modal() && form.Visible() && Application->ModalForm() == &form && ShownCover();
+}
+
+bool InView(HWND window) {
+  return IsWindowVisible(window) && !IsIconic(window);
+}
+
+// The strip at the top that holds the caption and its close box.
+RECT TitleBar(HWND window) {
+  RECT frame;
+  GetWindowRect(window, &frame);
+  frame.bottom = frame.top + GetSystemMetrics(SM_CYCAPTION) + GetSystemMetrics(SM_CYFIXEDFRAME);
+  return frame;
+}
+
+bool reclaiming = false;
+
+}  // namespace
+
+HWND OverCoverWindow() {
+  const TForm* form = Application->ModalForm();
+  return form && OverCover(*form) ? NativeWindow(*form) : nullptr;
+}
+
+void Reclaim(HWND window) {
+  if (reclaiming) return;
+  reclaiming = true;
+  // A window manager may have hidden it where the system cannot tell: minimised
+  // and restored, it is shown again whatever had hidden it.
+  if (!IsIconic(window)) ShowWindow(window, SW_SHOWMINNOACTIVE);
+  ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+  reclaiming = false;
+}
+
+void BackOnAMonitor(HWND window) {
+  if (IsIconic(window)) return;
+  const RECT title = TitleBar(window);
+  RECT frame;
+  GetWindowRect(window, &frame);
+  // The whole title bar on one monitor, or it is put back.
+  const HMONITOR on = MonitorFromRect(&title, MONITOR_DEFAULTTONULL);
+  MONITORINFO monitor{sizeof(monitor), {}, {}, 0};
+  if (on && GetMonitorInfoA(on, &monitor) && title.left >= monitor.rcMonitor.left &&
+      title.right <= monitor.rcMonitor.right && title.top >= monitor.rcMonitor.top &&
+      title.bottom <= monitor.rcMonitor.bottom)
+    return;
+  GetMonitorInfoA(MonitorFromRect(&frame, MONITOR_DEFAULTTONEAREST), &monitor);
+  const RECT& work = monitor.rcWork;
+  const LONG width = frame.right - frame.left;
+  const LONG height = frame.bottom - frame.top;
+  // Too wide or too tall for the monitor, its top left comes first: the title bar.
+  const LONG left = std::max(work.left, std::min(frame.left, work.right - width));
+  const LONG top = std::max(work.top, std::min(frame.top, work.bottom - height));
+  SetWindowPos(window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+bool KeepInView(TForm& form, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
+                LRESULT& result) {
+  if (message == kRestore || message == kBackOnAMonitor) {
+    if (OverCover(form)) (message == kRestore ? Reclaim : BackOnAMonitor)(window);
+    return true;
+  }
+  if (!OverCover(form) || reclaiming) return false;
+  switch (message) {
+    case WM_SYSCOMMAND:
+      // Win+Down and the window menu's Minimize ask this way: refused.
+      if ((wparam & 0xFFF0) != SC_MINIMIZE) return false;
+      result = 0;
+      return true;
+    case WM_WINDOWPOSCHANGING: {
+      // Another program hiding it: the form stays shown.
+      auto& position = *reinterpret_cast<WINDOWPOS*>(lparam);
+      position.flags &= ~UINT(SWP_HIDEWINDOW);
+      return false;
+    }
+    case WM_SIZE:
+      // Win+M and Win+D minimise every window without asking: it comes straight back.
+      if (wparam == SIZE_MINIMIZED) PostMessageA(window, kRestore, 0, 0);
+      return false;
+    case WM_WINDOWPOSCHANGED:
+      PostMessageA(window, kBackOnAMonitor, 0, 0);
+      return false;
+    case WM_ACTIVATE:
+      // Deactivated to another program's window, to none or to the cover: taken back.
+      if (LOWORD(wparam) == WA_INACTIVE) {
+        const HWND to = reinterpret_cast<HWND>(lparam);
+        DWORD process = 0;
+        if (to) GetWindowThreadProcessId(to, &process);
+        const TForm* cover = ShownCover();
+        if (!to || process != GetCurrentProcessId() || to == NativeWindow(*cover))
+          PostMessageA(window, kRestore, 0, 0);
+      }
+      return false;
+    default:
+      return false;
+  }
+}
+
+void WatchOverCover(HWND cover) {
+  static DWORD out_of_view_since = 0;
+  static bool stepped_down = false;
+  const HWND dialog = OverCoverWindow();
+  if (!dialog) {
+    out_of_view_since = 0;
+    stepped_down = false;
+    return;
+  }
+  if (InView(dialog)) {
+    out_of_view_since = 0;
+    if (stepped_down) {
+      stepped_down = false;
+      ShowWindow(cover, SW_SHOWNA);
+      SetWindowPos(dialog, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    return;
+  }
+  Reclaim(dialog);
+  const DWORD now = GetTickCount();
+  if (!out_of_view_since) out_of_view_since = now;
+  if (!stepped_down && now - out_of_view_since >= kStepDownMs) {
+    stepped_down = true;
+    ShowWindow(cover, SW_HIDE);
+  }
+}
+
+}  // namespace vcl::win32
