@@ -47,6 +47,13 @@ class ByMouse(WineCase, WholeRun):
         else:
             super().request_close(window, how, close_box)
 
+    def press_install(self, setup, how):
+        # As a person would: at a window that stands still. The window manager places it,
+        # and for half a second after a show the program may put it back where it belongs.
+        self.wait_until(lambda: placed(self.x, setup), 10, "the window manager placed it")
+        time.sleep(0.6)
+        return super().press_install(setup, how)
+
     def test_the_whole_prank_by_mouse(self):
         place = self.countdown("click")
         setup = self.closing_message(place, FORMAT_BUTTON2)
