@@ -14,11 +14,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/contract/driver.h"
+#include "tests/contract/loop_driver.h"
 #include "vcl/application.h"
 #include "vcl/controls.h"
 #include "vcl/form.h"
-#include "vcl/posix/error_box.h"
 #include "vcl/render/drawn_window.h"
 #include "vcl/x11/form_window.h"
 #include "vcl/x11/x11_platform.h"
@@ -28,7 +27,6 @@ namespace contract {
 namespace {
 
 using namespace vcl;
-using Clock = std::chrono::steady_clock;
 
 // An X server of the process's own, gone with it.
 void StartPrivateServer() {
@@ -67,51 +65,9 @@ x11::X11Platform& SharedPlatform() {
   return *platform;
 }
 
-xkb_keysym_t SymOf(int key) {
-  switch (key) {
-    case VK_TAB:
-      return XKB_KEY_Tab;
-    case VK_RETURN:
-      return XKB_KEY_Return;
-    case VK_ESCAPE:
-      return XKB_KEY_Escape;
-    case VK_SPACE:
-      return XKB_KEY_space;
-    case VK_F4:
-      return XKB_KEY_F4;
-    default:
-      // Letters as typed without Shift; digits are their own keysyms.
-      return key >= 'A' && key <= 'Z' ? xkb_keysym_t(key - 'A' + 'a') : xkb_keysym_t(key);
-  }
-}
-
-class X11Driver : public Driver {
+class X11Driver : public LoopDriver {
  public:
-  X11Driver() : start_(Clock::now()) {
-    SharedPlatform();
-    // Error boxes run their own loop: the person reads each one and presses OK.
-    watch_ = Loop().StartTimer(std::chrono::milliseconds(20), [this] { DismissErrorBoxes(); });
-  }
-  ~X11Driver() override {
-    Loop().StopTimer(watch_);
-    for (const auto id : pending_) Loop().StopTimer(id);
-  }
-
-  vcl::Platform& Platform() override { return SharedPlatform(); }
-  std::int64_t Now() override {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start_).count();
-  }
-  std::int64_t Slack() const override { return 250; }
-
-  void After(std::int64_t ms, std::function<void()> action) override {
-    auto id = std::make_shared<posix::EventLoop::TimerId>();
-    *id = Loop().StartTimer(std::chrono::milliseconds(ms), [this, id, action = std::move(action)] {
-      Loop().StopTimer(*id);
-      std::erase(pending_, *id);
-      action();
-    });
-    pending_.push_back(*id);
-  }
+  X11Driver() : LoopDriver(SharedPlatform(), SharedPlatform().Loop()) {}
 
   void Click(TControl& control) override {
     if (!PointAt(control)) return;
@@ -158,11 +114,8 @@ class X11Driver : public Driver {
     X().Flush();
   }
 
-  std::vector<SeenErrorBox> ErrorBoxes() override { return error_boxes_; }
-
  private:
   static x11::Display& X() { return SharedPlatform().X(); }
-  static posix::EventLoop& Loop() { return SharedPlatform().Loop(); }
 
   // The pointer to the middle of the control, where it is on the screen.
   static bool PointAt(const TControl& control) {
@@ -213,29 +166,6 @@ class X11Driver : public Driver {
         return xcb_keycode_t(setup->min_keycode + key);
     return 0;
   }
-
-  void DismissErrorBoxes() {
-    TForm* box = posix::ShownErrorBox();
-    if (!box) seen_ = nullptr;
-    if (!box || box == seen_ || !box->Visible()) return;
-    seen_ = box;
-    std::string text;
-    bool stop_icon = false;
-    TControl* ok = nullptr;
-    for (TControl* control : box->Controls()) {
-      if (control->Name() == "Message") text = control->Caption();
-      if (control->Name() == "Icon") stop_icon = !static_cast<TImage*>(control)->Picture().Empty();
-      if (control->Name() == "OK") ok = control;
-    }
-    error_boxes_.push_back({box->Caption(), text, stop_icon});
-    if (ok) After(50, [this, ok] { Click(*ok); });
-  }
-
-  Clock::time_point start_;
-  posix::EventLoop::TimerId watch_ = 0;
-  std::vector<posix::EventLoop::TimerId> pending_;
-  const TForm* seen_ = nullptr;
-  std::vector<SeenErrorBox> error_boxes_;
 };
 
 }  // namespace
