@@ -8,6 +8,7 @@
 #include "vcl/headless/headless.h"
 #include "vcl/render/fonts.h"
 #include "vcl/render/offscreen.h"
+#include "vcl/render/paint.h"
 
 namespace contract {
 
@@ -76,11 +77,8 @@ class DrawnDriver : public Driver {
     TForm& form = *control.Form();
     DrawnWindow* window = DrawnWindow::Of(form);
     if (!window || !form.Showing()) return;
-    int x = control.Width() / 2, y = control.Height() / 2;
-    for (const TControl* c = &control; c != &form; c = c->Parent()) {
-      x += c->Left();
-      y += c->Top();
-    }
+    const TRect place = render::InForm(control);
+    const int x = place.Left + place.Width / 2, y = place.Top + place.Height / 2;
     const TRect client = window->ClientRect();
     window->PointerPress(client.Left + x, client.Top + y, PointerButton::Left, double_click);
     window->PointerRelease(client.Left + x, client.Top + y, PointerButton::Left);

@@ -23,6 +23,7 @@
 #include "vcl/controls.h"
 #include "vcl/form.h"
 #include "vcl/render/drawn_window.h"
+#include "vcl/render/paint.h"
 #include "vcl/wayland/form_window.h"
 #include "vcl/wayland/wayland_platform.h"
 
@@ -154,11 +155,8 @@ class WaylandDriver : public LoopDriver {
       ADD_FAILURE() << "the control has no window on the screen";
       return false;
     }
-    int x = control.Width() / 2, y = control.Height() / 2;
-    for (const TControl* c = &control; c != form; c = c->Parent()) {
-      x += c->Left();
-      y += c->Top();
-    }
+    const TRect place = render::InForm(control);
+    const int x = place.Left + place.Width / 2, y = place.Top + place.Height / 2;
     const TRect client = drawn->ClientRect();
     const double scale = drawn->Scale();
     const double at_x = client.Left / scale + x, at_y = client.Top / scale + y;

@@ -19,6 +19,7 @@
 #include "vcl/controls.h"
 #include "vcl/form.h"
 #include "vcl/render/drawn_window.h"
+#include "vcl/render/paint.h"
 #include "vcl/x11/form_window.h"
 #include "vcl/x11/x11_platform.h"
 
@@ -126,11 +127,8 @@ class X11Driver : public LoopDriver {
       ADD_FAILURE() << "the control has no window on the screen";
       return false;
     }
-    int x = control.Width() / 2, y = control.Height() / 2;
-    for (const TControl* c = &control; c != form; c = c->Parent()) {
-      x += c->Left();
-      y += c->Top();
-    }
+    const TRect place = render::InForm(control);
+    const int x = place.Left + place.Width / 2, y = place.Top + place.Height / 2;
     const TRect client = drawn->ClientRect();
     const auto at =
         X().Ask(xcb_translate_coordinates_reply,
