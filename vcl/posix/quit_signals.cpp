@@ -28,6 +28,7 @@ void OnQuitSignal(int) {
 }
 
 void OnDisplaySilence(int) {
+  if (display_waits.load() == 0) return;  // armed for a wait that has ended
   [[maybe_unused]] const ssize_t written = write(2, kSilenceLine, sizeof kSilenceLine - 1);
   _exit(1);
 }
@@ -71,9 +72,13 @@ QuitSignals::~QuitSignals() {
 
 DisplayWait::DisplayWait() {
   if (display_waits++ > 0) return;
-  Handle(SIGALRM, OnDisplaySilence);
-  // A quit signal before the loop's own handlers are in place ends the program too.
-  for (const int signal : kQuitSignals) Handle(signal, OnQuitSignal);
+  // Once: the start waits for the display a few dozen times.
+  [[maybe_unused]] static const bool handled = [] {
+    Handle(SIGALRM, OnDisplaySilence);
+    // A quit signal before the loop's own handlers are in place ends the program too.
+    for (const int signal : kQuitSignals) Handle(signal, OnQuitSignal);
+    return true;
+  }();
   ArmSilence(kDisplaySilenceS);
 }
 

@@ -174,6 +174,10 @@ const Pixels& DrawnWindow::Image() {
     for (int dy = 0; dy < scale_; ++dy) {
       std::uint32_t* to =
           pixels_.data.data() + std::size_t(y * scale_ + dy) * std::size_t(pixels_.width);
+      if (scale_ == 1) {
+        std::copy_n(from + area.Left, area.Width, to + area.Left);
+        continue;
+      }
       for (int x = area.Left; x < area.Left + area.Width; ++x)
         std::fill_n(to + x * scale_, scale_, from[x]);
     }

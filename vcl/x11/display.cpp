@@ -32,6 +32,41 @@ void GuardStandardStreams() {
   std::signal(SIGPIPE, SIG_IGN);
 }
 
+constexpr std::pair<const char*, xcb_atom_t Atoms::*> kAtoms[] = {
+    {"WM_PROTOCOLS", &Atoms::WM_PROTOCOLS},
+    {"WM_DELETE_WINDOW", &Atoms::WM_DELETE_WINDOW},
+    {"WM_STATE", &Atoms::WM_STATE},
+    {"WM_CHANGE_STATE", &Atoms::WM_CHANGE_STATE},
+    {"UTF8_STRING", &Atoms::UTF8_STRING},
+    {"_NET_WM_NAME", &Atoms::_NET_WM_NAME},
+    {"_NET_WM_ICON", &Atoms::_NET_WM_ICON},
+    {"_NET_WM_PID", &Atoms::_NET_WM_PID},
+    {"_NET_WM_PING", &Atoms::_NET_WM_PING},
+    {"_NET_WM_STATE", &Atoms::_NET_WM_STATE},
+    {"_NET_WM_STATE_ABOVE", &Atoms::_NET_WM_STATE_ABOVE},
+    {"_NET_WM_STATE_MODAL", &Atoms::_NET_WM_STATE_MODAL},
+    {"_NET_WM_STATE_SKIP_TASKBAR", &Atoms::_NET_WM_STATE_SKIP_TASKBAR},
+    {"_NET_WM_STATE_SKIP_PAGER", &Atoms::_NET_WM_STATE_SKIP_PAGER},
+    {"_NET_WM_STATE_HIDDEN", &Atoms::_NET_WM_STATE_HIDDEN},
+    {"_NET_WM_STATE_SHADED", &Atoms::_NET_WM_STATE_SHADED},
+    {"_NET_WM_WINDOW_TYPE", &Atoms::_NET_WM_WINDOW_TYPE},
+    {"_NET_WM_WINDOW_TYPE_NORMAL", &Atoms::_NET_WM_WINDOW_TYPE_NORMAL},
+    {"_NET_WM_WINDOW_TYPE_DIALOG", &Atoms::_NET_WM_WINDOW_TYPE_DIALOG},
+    {"_NET_WM_DESKTOP", &Atoms::_NET_WM_DESKTOP},
+    {"_NET_CURRENT_DESKTOP", &Atoms::_NET_CURRENT_DESKTOP},
+    {"_NET_ACTIVE_WINDOW", &Atoms::_NET_ACTIVE_WINDOW},
+    {"_NET_FRAME_EXTENTS", &Atoms::_NET_FRAME_EXTENTS},
+    {"_NET_REQUEST_FRAME_EXTENTS", &Atoms::_NET_REQUEST_FRAME_EXTENTS},
+    {"_NET_WM_USER_TIME", &Atoms::_NET_WM_USER_TIME},
+    {"_MOTIF_WM_HINTS", &Atoms::_MOTIF_WM_HINTS},
+    {"_NET_SUPPORTING_WM_CHECK", &Atoms::_NET_SUPPORTING_WM_CHECK},
+    {"WM_CLIENT_LEADER", &Atoms::WM_CLIENT_LEADER},
+    {"XWAYLAND", &Atoms::XWAYLAND},
+    {"CLIPBOARD", &Atoms::CLIPBOARD},
+    {"TARGETS", &Atoms::TARGETS},
+    {"TEXT", &Atoms::TEXT},
+};
+
 }  // namespace
 
 OpenedDisplay Connect() {
@@ -86,8 +121,7 @@ Display::Display(OpenedDisplay connected)
   for (int number = 0; number < screen_number_; ++number) xcb_screen_next(&roots);
   screen_ = roots.data;
   FindVisual();
-  InternAtoms();
-  DecideDesktop();
+  AskAtStart();
 }
 
 Display::~Display() {
@@ -118,89 +152,91 @@ void Display::FindVisual() {
   xcb_create_colormap(connection_, XCB_COLORMAP_ALLOC_NONE, colormap_, screen_->root, visual_);
 }
 
-void Display::InternAtoms() {
-  static constexpr std::pair<const char*, xcb_atom_t Atoms::*> kAtoms[] = {
-      {"WM_PROTOCOLS", &Atoms::WM_PROTOCOLS},
-      {"WM_DELETE_WINDOW", &Atoms::WM_DELETE_WINDOW},
-      {"WM_STATE", &Atoms::WM_STATE},
-      {"WM_CHANGE_STATE", &Atoms::WM_CHANGE_STATE},
-      {"UTF8_STRING", &Atoms::UTF8_STRING},
-      {"_NET_WM_NAME", &Atoms::_NET_WM_NAME},
-      {"_NET_WM_ICON", &Atoms::_NET_WM_ICON},
-      {"_NET_WM_PID", &Atoms::_NET_WM_PID},
-      {"_NET_WM_PING", &Atoms::_NET_WM_PING},
-      {"_NET_WM_STATE", &Atoms::_NET_WM_STATE},
-      {"_NET_WM_STATE_ABOVE", &Atoms::_NET_WM_STATE_ABOVE},
-      {"_NET_WM_STATE_MODAL", &Atoms::_NET_WM_STATE_MODAL},
-      {"_NET_WM_STATE_SKIP_TASKBAR", &Atoms::_NET_WM_STATE_SKIP_TASKBAR},
-      {"_NET_WM_STATE_SKIP_PAGER", &Atoms::_NET_WM_STATE_SKIP_PAGER},
-      {"_NET_WM_STATE_HIDDEN", &Atoms::_NET_WM_STATE_HIDDEN},
-      {"_NET_WM_STATE_SHADED", &Atoms::_NET_WM_STATE_SHADED},
-      {"_NET_WM_WINDOW_TYPE", &Atoms::_NET_WM_WINDOW_TYPE},
-      {"_NET_WM_WINDOW_TYPE_NORMAL", &Atoms::_NET_WM_WINDOW_TYPE_NORMAL},
-      {"_NET_WM_WINDOW_TYPE_DIALOG", &Atoms::_NET_WM_WINDOW_TYPE_DIALOG},
-      {"_NET_WM_DESKTOP", &Atoms::_NET_WM_DESKTOP},
-      {"_NET_CURRENT_DESKTOP", &Atoms::_NET_CURRENT_DESKTOP},
-      {"_NET_ACTIVE_WINDOW", &Atoms::_NET_ACTIVE_WINDOW},
-      {"_NET_FRAME_EXTENTS", &Atoms::_NET_FRAME_EXTENTS},
-      {"_NET_REQUEST_FRAME_EXTENTS", &Atoms::_NET_REQUEST_FRAME_EXTENTS},
-      {"_NET_WM_USER_TIME", &Atoms::_NET_WM_USER_TIME},
-      {"_MOTIF_WM_HINTS", &Atoms::_MOTIF_WM_HINTS},
-      {"RESOURCE_MANAGER", &Atoms::RESOURCE_MANAGER},
-      {"_NET_SUPPORTING_WM_CHECK", &Atoms::_NET_SUPPORTING_WM_CHECK},
-      {"WM_CLIENT_LEADER", &Atoms::WM_CLIENT_LEADER},
-      {"XWAYLAND", &Atoms::XWAYLAND},
-      {"CLIPBOARD", &Atoms::CLIPBOARD},
-      {"TARGETS", &Atoms::TARGETS},
-      {"TEXT", &Atoms::TEXT},
-  };
-  std::vector<xcb_intern_atom_cookie_t> cookies;
+void Display::AskAtStart() {
+  // The extension and the largest request come back with the atoms.
+  xcb_prefetch_extension_data(connection_, &xcb_randr_id);
+  xcb_prefetch_maximum_request_length(connection_);
+  std::vector<xcb_intern_atom_cookie_t> atoms;
   for (const auto& [name, field] : kAtoms)
-    cookies.push_back(xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name));
-  for (std::size_t i = 0; i < cookies.size(); ++i) {
+    atoms.push_back(xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name));
+  std::vector<xcb_intern_atom_cookie_t> managers;
+  const int screens = xcb_setup_roots_length(xcb_get_setup(connection_));
+  for (int number = 0; number < screens; ++number) {
+    const std::string name = "_NET_WM_CM_S" + std::to_string(number);
+    managers.push_back(xcb_intern_atom(connection_, 0, uint16_t(name.size()), name.data()));
+  }
+  static constexpr std::string_view kXwayland = "XWAYLAND";
+  const xcb_query_extension_cookie_t xwayland =
+      xcb_query_extension(connection_, uint16_t(kXwayland.size()), kXwayland.data());
+  // Xft.dpi among the resources of the first screen's root, as desktops set it.
+  const xcb_screen_t& first = *xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
+  const xcb_get_property_cookie_t resources = xcb_get_property(
+      connection_, 0, first.root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
+  InternAtoms(atoms.data());
+  DecideDesktop(managers, xwayland, resources);
+}
+
+void Display::InternAtoms(xcb_intern_atom_cookie_t* cookies) {
+  for (std::size_t i = 0; i < std::size(kAtoms); ++i) {
     const auto reply = Ask(xcb_intern_atom_reply, cookies[i]);
     atoms_.*kAtoms[i].second = reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
   }
 }
 
-void Display::DecideDesktop() {
+void Display::DecideDesktop(const std::vector<xcb_intern_atom_cookie_t>& managers,
+                            xcb_query_extension_cookie_t xwayland,
+                            xcb_get_property_cookie_t resources) {
   desktop_.protocol = posix::Protocol::X11;
   desktop_.wayland_session = posix::InWaylandSession();
-  static constexpr std::string_view kXwayland = "XWAYLAND";
-  const auto extension =
-      Ask(xcb_query_extension_reply,
-          xcb_query_extension(connection_, uint16_t(kXwayland.size()), kXwayland.data()));
-  desktop_.x_server_of_wayland = (extension && extension->present) || XwaylandOutputs();
-  const int screens = xcb_setup_roots_length(xcb_get_setup(connection_));
-  for (int number = 0; number < screens; ++number)
-    desktop_.composited.push_back(Composited(number));
-  desktop_.scale = ReadScale();
-}
-
-// Xwayland before the extension that names it calls its outputs XWAYLAND0, XWAYLAND1...
-bool Display::XwaylandOutputs() const {
+  std::vector<std::optional<xcb_get_selection_owner_cookie_t>> owners;
+  for (const xcb_intern_atom_cookie_t cookie : managers) {
+    const auto manager = Ask(xcb_intern_atom_reply, cookie);
+    owners.push_back(manager && manager->atom != XCB_ATOM_NONE
+                         ? std::optional(xcb_get_selection_owner(connection_, manager->atom))
+                         : std::nullopt);
+  }
   const xcb_query_extension_reply_t* randr = nullptr;
   {
     const posix::DisplayWait wait;
     randr = xcb_get_extension_data(connection_, &xcb_randr_id);
   }
-  if (!randr || !randr->present) return false;
+  std::optional<xcb_randr_query_version_cookie_t> version;
+  if (randr && randr->present) version = xcb_randr_query_version(connection_, 1, 5);
+  const auto extension = Ask(xcb_query_extension_reply, xwayland);
+  desktop_.x_server_of_wayland =
+      (extension && extension->present) || (randr && randr->present && XwaylandOutputs());
+  for (const auto& owner : owners) {
+    const auto answer = owner ? Ask(xcb_get_selection_owner_reply, *owner) : nullptr;
+    desktop_.composited.push_back(answer && answer->owner != XCB_NONE);
+  }
+  if (version) {
+    const auto answer = Ask(xcb_randr_query_version_reply, *version);
+    randr_monitors_ = answer && (answer->major_version > 1 || answer->minor_version >= 5);
+  }
+  desktop_.scale = ScaleOf(resources);
+}
+
+// Xwayland before the extension that names it calls its outputs XWAYLAND0, XWAYLAND1...
+bool Display::XwaylandOutputs() const {
   const auto resources = Ask(xcb_randr_get_screen_resources_current_reply,
                              xcb_randr_get_screen_resources_current(connection_, screen_->root));
   if (!resources) return false;
   const xcb_randr_output_t* outputs =
       xcb_randr_get_screen_resources_current_outputs(resources.get());
   const int count = xcb_randr_get_screen_resources_current_outputs_length(resources.get());
-  for (int i = 0; i < count; ++i) {
-    const auto output = Ask(xcb_randr_get_output_info_reply,
-                            xcb_randr_get_output_info(connection_, outputs[i], XCB_CURRENT_TIME));
+  std::vector<xcb_randr_get_output_info_cookie_t> asked;
+  for (int i = 0; i < count; ++i)
+    asked.push_back(xcb_randr_get_output_info(connection_, outputs[i], XCB_CURRENT_TIME));
+  bool named = false;
+  for (const xcb_randr_get_output_info_cookie_t cookie : asked) {
+    const auto output = Ask(xcb_randr_get_output_info_reply, cookie);
     if (!output) continue;
     const std::string_view name(
         reinterpret_cast<const char*>(xcb_randr_get_output_info_name(output.get())),
         std::size_t(xcb_randr_get_output_info_name_length(output.get())));
-    if (name.starts_with("XWAYLAND")) return true;
+    named |= name.starts_with("XWAYLAND");
   }
-  return false;
+  return named;
 }
 
 bool Display::Composited(int number) const {
@@ -211,12 +247,8 @@ bool Display::Composited(int number) const {
   return owner && owner->owner != XCB_NONE;
 }
 
-// Xft.dpi among the resources of the first screen's root, as desktops set it.
-int Display::ReadScale() const {
-  const xcb_screen_t& first = *xcb_setup_roots_iterator(xcb_get_setup(connection_)).data;
-  const auto reply = Ask(xcb_get_property_reply,
-                         xcb_get_property(connection_, 0, first.root, atoms_.RESOURCE_MANAGER,
-                                          XCB_ATOM_STRING, 0, 1 << 16));
+int Display::ScaleOf(xcb_get_property_cookie_t asked) const {
+  const auto reply = Ask(xcb_get_property_reply, asked);
   if (!reply || reply->format != 8) return 1;
   const std::string_view resources(static_cast<const char*>(xcb_get_property_value(reply.get())),
                                    std::size_t(xcb_get_property_value_length(reply.get())));
@@ -256,9 +288,38 @@ std::vector<std::uint32_t> Display::Cardinals(xcb_window_t window, xcb_atom_t pr
 }
 
 bool Display::WindowManaged() const {
-  const auto attributes =
-      Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(connection_, Root()));
-  return attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+  if (!window_managed_) {
+    const auto attributes =
+        Ask(xcb_get_window_attributes_reply, xcb_get_window_attributes(connection_, Root()));
+    window_managed_ =
+        attributes && (attributes->all_event_masks & XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT);
+  }
+  return *window_managed_;
+}
+
+const std::vector<TRect>& Display::Monitors() const {
+  if (monitors_) return *monitors_;
+  std::vector<TRect> found;
+  const auto monitors = randr_monitors_ ? Ask(xcb_randr_get_monitors_reply,
+                                              xcb_randr_get_monitors(connection_, Root(), 1))
+                                        : nullptr;
+  for (auto it = monitors ? xcb_randr_get_monitors_monitors_iterator(monitors.get())
+                          : xcb_randr_monitor_info_iterator_t{};
+       it.rem > 0; xcb_randr_monitor_info_next(&it)) {
+    const xcb_randr_monitor_info_t& monitor = *it.data;
+    const TRect area{monitor.x, monitor.y, monitor.width, monitor.height};
+    if (area.Width <= 0 || area.Height <= 0) continue;
+    if (monitor.primary)
+      found.insert(found.begin(), area);
+    else
+      found.push_back(area);
+  }
+  return monitors_.emplace(std::move(found));
+}
+
+void Display::Forget() const {
+  monitors_.reset();
+  window_managed_.reset();
 }
 
 }  // namespace vcl::x11

@@ -8,11 +8,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "vcl/posix/desktop.h"
 #include "vcl/posix/quit_signals.h"
+#include "vcl/types.h"
 
 namespace vcl::x11 {
 
@@ -50,7 +52,6 @@ struct Atoms {
   xcb_atom_t _NET_REQUEST_FRAME_EXTENTS = XCB_ATOM_NONE;
   xcb_atom_t _NET_WM_USER_TIME = XCB_ATOM_NONE;
   xcb_atom_t _MOTIF_WM_HINTS = XCB_ATOM_NONE;
-  xcb_atom_t RESOURCE_MANAGER = XCB_ATOM_NONE;
   xcb_atom_t _NET_SUPPORTING_WM_CHECK = XCB_ATOM_NONE;
   xcb_atom_t WM_CLIENT_LEADER = XCB_ATOM_NONE;
   xcb_atom_t XWAYLAND = XCB_ATOM_NONE;
@@ -111,13 +112,22 @@ class Display {
   bool Composited(int number) const;
   // Whether a window manager manages the root (it redirects its children's requests).
   bool WindowManaged() const;
+  // The active monitors, the primary first; none without RandR 1.5 or with every output
+  // off.
+  const std::vector<TRect>& Monitors() const;
+  // Answers asked again within one turn of the loop stand until it reads an event or
+  // wakes: nothing can have told the program of a change before that.
+  void Forget() const;
 
  private:
+  // Everything the start asks, sent at once so that it costs a few round trips.
+  void AskAtStart();
   void FindVisual();
-  void InternAtoms();
-  void DecideDesktop();
+  void InternAtoms(xcb_intern_atom_cookie_t* cookies);
+  void DecideDesktop(const std::vector<xcb_intern_atom_cookie_t>& managers,
+                     xcb_query_extension_cookie_t xwayland, xcb_get_property_cookie_t resources);
   bool XwaylandOutputs() const;
-  int ReadScale() const;
+  int ScaleOf(xcb_get_property_cookie_t resources) const;
 
   xcb_connection_t* connection_ = nullptr;
   const xcb_screen_t* screen_ = nullptr;
@@ -126,6 +136,9 @@ class Display {
   xcb_colormap_t colormap_ = XCB_NONE;
   Atoms atoms_;
   posix::Desktop desktop_;
+  bool randr_monitors_ = false;
+  mutable std::optional<std::vector<TRect>> monitors_;
+  mutable std::optional<bool> window_managed_;
 };
 
 // Ends the program: one line on stderr, exit code 1, no destructors (they would talk to

@@ -418,15 +418,20 @@ void FormWindow::Paint() {
   std::vector<std::uint32_t> band;
   for (int y = top; y < bottom; y += rows_at_once) {
     const int rows = std::min(rows_at_once, bottom - y);
-    band.resize(std::size_t(width) * std::size_t(rows));
-    for (int row = 0; row < rows; ++row)
-      std::memcpy(&band[std::size_t(row) * std::size_t(width)],
-                  &image.data[std::size_t(y + row) * std::size_t(image.width) + std::size_t(left)],
-                  std::size_t(width) * 4);
+    const std::uint32_t* first = &image.data[std::size_t(y) * std::size_t(image.width)];
+    // Rows as wide as the image go as they stand; narrower ones are gathered first.
+    if (width != image.width) {
+      band.resize(std::size_t(width) * std::size_t(rows));
+      for (int row = 0; row < rows; ++row)
+        std::memcpy(&band[std::size_t(row) * std::size_t(width)],
+                    first + std::size_t(row) * std::size_t(image.width) + std::size_t(left),
+                    std::size_t(width) * 4);
+      first = band.data();
+    }
     xcb_put_image(connection, XCB_IMAGE_FORMAT_Z_PIXMAP, window_, gc_, std::uint16_t(width),
                   std::uint16_t(rows), std::int16_t(left), std::int16_t(y), 0, 24,
-                  std::uint32_t(band.size() * 4),
-                  reinterpret_cast<const std::uint8_t*>(band.data()));
+                  std::uint32_t(std::size_t(width) * std::size_t(rows) * 4),
+                  reinterpret_cast<const std::uint8_t*>(first));
   }
 }
 

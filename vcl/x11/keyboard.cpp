@@ -35,7 +35,6 @@ Keyboard::Keyboard(const Display& display) : display_(display) {
   context_ = xkb_context_new(
       xkb_context_flags(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
   if (!context_ || device_ < 0) Refuse("jestro: the display has no keyboard");
-  Load();
   const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
                                XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
   const std::uint16_t map_parts =
@@ -80,6 +79,7 @@ bool Keyboard::Handle(const xcb_generic_event_t& event) {
       Load();
       break;
     case XCB_XKB_STATE_NOTIFY: {
+      if (!state_) break;  // read whole when the keymap is
       const auto& state = reinterpret_cast<const xcb_xkb_state_notify_event_t&>(event);
       xkb_state_update_mask(state_, state.baseMods, state.latchedMods, state.lockedMods,
                             xkb_layout_index_t(state.baseGroup),
@@ -93,7 +93,12 @@ bool Keyboard::Handle(const xcb_generic_event_t& event) {
   return true;
 }
 
-posix::KeyPress Keyboard::Press(xcb_keycode_t keycode) const {
+void Keyboard::Ready() {
+  if (!state_) Load();
+}
+
+posix::KeyPress Keyboard::Press(xcb_keycode_t keycode) {
+  Ready();
   return posix::TranslateKey(state_, keycode);
 }
 

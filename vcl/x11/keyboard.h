@@ -23,7 +23,10 @@ class Keyboard {
 
   // The XKB event (a new keymap, a state change) was this keyboard's: consumed.
   bool Handle(const xcb_generic_event_t& event);
-  posix::KeyPress Press(xcb_keycode_t keycode) const;
+  // Reads the keymap if it has not been read: a few round trips the first window need
+  // not wait for.
+  void Ready();
+  posix::KeyPress Press(xcb_keycode_t keycode);
 
  private:
   void Load();

@@ -61,10 +61,12 @@ void X11Platform::StopTimer(TTimer& timer) {
 }
 
 void X11Platform::ProcessEvents() {
+  display_.Forget();
   // What was dispatched may have ended a loop: the caller looks before anything waits.
   bool dispatched = DrainEvents();
   for (const auto& [window, form] : windows_) form->Paint();
   display_.Flush();
+  keyboard_.Ready();
   // Replies read since may have brought events into xcb's queue, where polling the
   // socket does not see them.
   dispatched |= DrainEvents();
@@ -76,6 +78,7 @@ void X11Platform::ProcessEvents() {
 bool X11Platform::DrainEvents() {
   bool dispatched = false;
   while (const Owned<xcb_generic_event_t> event{xcb_poll_for_event(display_.Connection())}) {
+    display_.Forget();
     Dispatch(*event);
     dispatched = true;
   }
