@@ -35,6 +35,8 @@ import unittest
 from dataclasses import astuple
 from pathlib import Path
 
+from Xlib import display as xlib_display
+
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent / "e2e"))
 from harness.case import POLL_S, XTestCase  # noqa: E402
 from harness.jestro import (ABOUT_FORM, COVER_TITLE, FORMAT, FORMAT_BUTTON2, FORMAT_FORM,  # noqa: E402
@@ -625,8 +627,20 @@ class MutterXwayland(OnItsXServer, WholeRun, OtherOutput, NestedCompositor):
     tools = ("mutter", "dbus-daemon", "Xwayland")
     fuzz = 1
 
+    # Nested, mutter mistakes a window of its own X server for its output window on the
+    # outer one when both bear the same number, and leaves it unmanaged: unseen, and deaf
+    # to clicks. A client's window numbers follow from its place among a server's clients;
+    # the program is the second client of mutter's server, so connections held open on the
+    # outer one before mutter connects put mutter far past that place there.
+    CLIENTS_BEFORE_MUTTER = 8
+
+    def keep_window_numbers_apart(self):
+        for _ in range(self.CLIENTS_BEFORE_MUTTER):
+            self.addCleanup(xlib_display.Display(self.x.display).close)
+
     def start_compositor(self):
         self.start_session_bus()
+        self.keep_window_numbers_apart()
         mutter = self.x.spawn("mutter", [*self.compositor_env(), "MUTTER_DEBUG_NUM_DUMMY_MONITORS=2",
                                          "mutter", "--wayland", "--nested", "--wayland-display",
                                          SOCKET])
@@ -713,6 +727,7 @@ class GnomeShell(MutterXwayland):
                                    ("org.gnome.desktop.session", "idle-delay", "0"),
                                    ("org.gnome.desktop.notifications", "show-banners", "false")):
             self.session_run("gsettings", "set", schema, key, value)
+        self.keep_window_numbers_apart()
         shell = self.x.spawn("gnome-shell", self.in_session(
             "MUTTER_DEBUG_NUM_DUMMY_MONITORS=2", "unshare", "-m", "--propagation", "private",
             "sh", "-c", self.WITHOUT_SYSTEMD, "sh",
