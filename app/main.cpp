@@ -1,11 +1,11 @@
 // The program's main block: open the display, start up, run, exit 0.
 
+#include "app/display_choice.h"
 #include "app/startup.h"
 #include "vcl/application.h"
-#include "vcl/qt/qt_platform.h"
 
-int main(int argc, char** argv) {
-  const auto platform = vcl::qt::Open(argc, argv);
+int main() {
+  const auto platform = OpenDisplay();
   vcl::TApplication application(*platform);
   StartUp();
   vcl::Application->Run();

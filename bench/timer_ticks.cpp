@@ -1,4 +1,4 @@
-// How well the layer's timers keep time on the Qt backend: a 2000 ms timer for 21
+// How well the layer's timers keep time on the X11 backend: a 2000 ms timer for 21
 // ticks and a 100 ms timer for 480 ticks, run side by side, each tick stamped with the
 // steady clock. Prints one line per timer:
 //   <interval> <ticks> <error of the last tick> <largest |error|> <mean error>  (ms)
@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "vcl/application.h"
-#include "vcl/qt/qt_platform.h"
 #include "vcl/timer.h"
+#include "vcl/x11/x11_platform.h"
 
 namespace {
 
@@ -39,8 +39,8 @@ struct Run {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  const auto platform = vcl::qt::Open(argc, argv);
+int main() {
+  const auto platform = vcl::x11::Open();
   vcl::TApplication application(*platform);
 
   std::vector<Run> runs{{2000, 21}, {100, 480}};

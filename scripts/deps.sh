@@ -13,14 +13,13 @@ set -euo pipefail
 play=(
   # build
   cmake ninja-build g++ pkg-config
-  # toolkit and fonts; the X connection of the screen cover; Wayland at run time;
-  # the display's first answer, asked before the toolkit starts
-  qt6-base-dev qt6-base-dev-tools libgl-dev libfontconfig-dev libfreetype-dev libxcb1-dev qt6-wayland
-  libwayland-dev fonts-liberation fonts-wine
-  # our own X11 backend: xcb with RandR and XKB, keys through xkbcommon
-  libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
-  # our own Wayland backend: the protocols' descriptions and their code generator
-  wayland-protocols libwayland-bin
+  # the X11 backend: xcb with RandR and XKB, keys through xkbcommon
+  libxcb1-dev libxcb-randr0-dev libxcb-xkb-dev libxkbcommon-dev libxkbcommon-x11-dev
+  # the Wayland backend: its client library, the protocols' descriptions and their code
+  # generator
+  libwayland-dev wayland-protocols libwayland-bin
+  # the fonts built into the program, and FreeType that rasterises them at build time
+  fonts-liberation fonts-wine libfreetype-dev
   # the icons, rendered at build time
   zlib1g-dev
 )
@@ -54,8 +53,8 @@ test=(
   # the Windows program, built with MinGW-w64 and tested under Wine
   g++-mingw-w64-x86-64 wine wine64
 )
-# XTest clicks and another toolkit to compare with
-bench=(libxtst-dev libfltk1.3-dev)
+# XTest clicks and other toolkits' windows to compare with
+bench=(libxtst-dev libfltk1.3-dev qt6-base-dev libgl-dev)
 
 wanted=("${play[@]}")
 case ${1:-test} in

@@ -6,7 +6,7 @@ namespace vcl {
 
 TApplication* Application = nullptr;
 
-TApplication::TApplication(Platform& platform) : TComponent(nullptr), platform_(platform) {
+TApplication::TApplication(vcl::Platform& platform) : TComponent(nullptr), platform_(platform) {
   Application = this;
 }
 

@@ -14,7 +14,7 @@ namespace vcl {
 class TApplication : public TComponent {
  public:
   // Makes itself the global Application for its lifetime.
-  explicit TApplication(Platform& platform);
+  explicit TApplication(vcl::Platform& platform);
   ~TApplication() override;
 
   void Initialize() {}
@@ -55,14 +55,14 @@ class TApplication : public TComponent {
     }
   }
 
-  Platform& Native() { return platform_; }
+  vcl::Platform& Platform() { return platform_; }
 
  private:
   friend class TForm;
   void Register(TForm* form);
   void Activated(TForm* form);
 
-  Platform& platform_;
+  vcl::Platform& platform_;
   std::string title_;
   TPicture icon_;
   TForm* main_form_ = nullptr;

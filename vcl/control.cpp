@@ -120,7 +120,7 @@ constexpr Aspect kInitialAspects[] = {Aspect::Style,  Aspect::Font,    Aspect::C
 
 void TControl::CreatePeers() {
   if (!peer_) {
-    peer_ = Application->Native().CreatePeer(*this);
+    peer_ = Application->Platform().CreatePeer(*this);
     for (Aspect aspect : kInitialAspects) peer_->Sync(aspect);
   }
   if (!IsWinControl()) return;

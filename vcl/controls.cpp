@@ -35,7 +35,7 @@ void TLabel::SetTransparent(bool transparent) {
 
 void TLabel::AdjustSize() {
   if (!auto_size_) return;
-  const TSize extent = Application->Native().TextExtent(Font(), DisplayCaption());
+  const TSize extent = Application->Platform().TextExtent(Font(), DisplayCaption());
   // A wrapping label keeps its width; a single line takes the text's width.
   SetBounds(Left(), Top(), word_wrap_ ? Width() : extent.Width, extent.Height);
 }

@@ -123,7 +123,7 @@ TModalResult TForm::ShowModal() {
       CloseModal();
       if (modal_result_ != mrNone) break;
     }
-    Application->Native().ProcessEvents();
+    Application->Platform().ProcessEvents();
   }
   return modal_result_;
 }

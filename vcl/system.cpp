@@ -9,7 +9,7 @@ constexpr int kDriveC = 3;
 }
 
 std::int64_t DiskSize(int drive) {
-  return drive == kDriveC ? Application->Native().SystemVolumeSize() : -1;
+  return drive == kDriveC ? Application->Platform().SystemVolumeSize() : -1;
 }
 
 }  // namespace vcl

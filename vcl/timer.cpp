@@ -8,17 +8,17 @@ namespace vcl {
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {}
 
 TTimer::~TTimer() {
-  if (enabled_) Application->Native().StopTimer(*this);
+  if (enabled_) Application->Platform().StopTimer(*this);
 }
 
 void TTimer::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   if (enabled) {
-    if (!Application->Native().StartTimer(*this)) throw EOutOfResources(SNoTimers);
+    if (!Application->Platform().StartTimer(*this)) throw EOutOfResources(SNoTimers);
     enabled_ = true;
   } else {
     enabled_ = false;
-    Application->Native().StopTimer(*this);
+    Application->Platform().StopTimer(*this);
   }
 }
 

@@ -27,10 +27,8 @@ inline constexpr TColor clWhite = 0xFFFFFF;
 inline constexpr TColor clRed = 0x0000FF;
 inline constexpr TColor clLime = 0x00FF00;
 inline constexpr TColor clBlue = 0xFF0000;
-inline constexpr TColor clNavy = 0x800000;
 inline constexpr TColor clGray = 0x808080;
 inline constexpr TColor clSilver = 0xC0C0C0;
-inline constexpr TColor clYellow = 0x00FFFF;
 inline constexpr TColor clSystemColor = 0x80000000;
 inline constexpr TColor clBtnFace = clSystemColor | 15;
 inline constexpr TColor clWindowText = clSystemColor | 8;
@@ -49,7 +47,7 @@ inline int BlueOf(TColor c) {
 }
 
 enum TModalResult : int { mrNone = 0, mrOk = 1, mrCancel = 2 };
-enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+enum class TCloseAction { caNone, caHide };
 using enum TCloseAction;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
@@ -69,8 +67,6 @@ enum class TCheckBoxState { cbUnchecked, cbChecked };
 using enum TCheckBoxState;
 enum class TBitBtnKind { bkCustom, bkHelp };
 using enum TBitBtnKind;
-enum class TComboBoxStyle { csDropDown };
-using enum TComboBoxStyle;
 
 struct TFontStyles {
   bool Bold = false;

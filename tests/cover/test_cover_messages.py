@@ -1,7 +1,7 @@
 """Tools such as wmctrl and xdotool send their requests to the window manager as client
 messages to the root, where everyone watching the root's substructure receives them. While
-the cover watches the root they reach the cover, never the toolkit, which would complain
-about each on stderr: a run with them prints nothing, as a normal run does."""
+the cover watches the root they reach the cover, which must not complain about each on
+stderr: a run with them prints nothing, as a normal run does."""
 
 import os
 import time

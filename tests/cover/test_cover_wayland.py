@@ -18,7 +18,7 @@ again. Under the shells the panel looks as before during the run and its buttons
 clicks; after it they do.
 
 Usage: test_cover_wayland.py COMPOSITOR [unittest options]. Exits 77 (skipped) when the
-compositor or Qt's Wayland plugin is missing, a right it needs (GNOME Shell: a mount
+compositor is missing, a right it needs (GNOME Shell: a mount
 namespace) is not granted, or a desktop shell cannot start on the machine."""
 
 import glob
@@ -47,8 +47,7 @@ from harness.pixels import changed_box, colour_box, differing_pixels, undoubled_
 from harness.x11 import Rect, XServer  # noqa: E402
 
 SKIPPED = 77
-NATIVE = os.environ.get("JESTRO_BACKEND") == "native"  # our own backends, not the toolkit
-FACE = "#c0c0c0"  # the program's windows, frames drawn by the toolkit included
+FACE = "#c0c0c0"  # the program's windows, the frames it draws included
 SETUP_CLIENT = MAIN_FORM.size
 FORMAT_CLIENT = FORMAT_FORM.size
 ABOUT_CLIENT = ABOUT_FORM.size
@@ -199,7 +198,7 @@ class NestedCompositor(XTestCase):
 
     def program_env(self):
         env = throwaway_env(self.artifacts / "home")
-        env.update(QT_QPA_PLATFORM="wayland", WAYLAND_DISPLAY=str(self.runtime / SOCKET))
+        env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET))
         return env
 
     def program_argv(self):
@@ -251,7 +250,7 @@ class NestedCompositor(XTestCase):
 
     @staticmethod
     def fits(box, size):
-        """Whether a face box fits a client of `size` (in a frame drawn by the toolkit, or
+        """Whether a face box fits a client of `size` (in the frame the program draws, or
         alone when the compositor draws the frame)."""
         return box and 0 <= box.width - size[0] < 20 and 0 <= box.height - size[1] < 60
 
@@ -431,7 +430,7 @@ class DrawnFrame:
         return (box.x + box.width - 12, box.y + 9)
 
     def check_frame(self, box):
-        # Where Qt's own frame has its minimise and maximise buttons: plain caption bar.
+        # Where other frames have their minimise and maximise buttons: plain caption bar.
         beside = Rect(box.x + box.width - 119, box.y + 1, 100, 18)
         colours = set(self.x.colours(self.shot("frame"), beside))
         self.assertEqual(len(colours), 1, f"buttons beside the close box: {colours}")
@@ -974,16 +973,16 @@ class Sway(NestedCompositor):
     ($mod+Shift+minus) and a move to another workspace ($mod+Shift+2) take a window out of
     view with no sign an X client can see: while the cover is up that must never leave the
     cover over a screen without the dialog. A tiled window beneath logs clicks: no window of
-    the program's may take a tile from it. The toolkit's program shows no cover here; ours
-    lays it over every output, the dialog above, out of the reach of sway's window
-    management."""
+    the program's may take a tile from it. The program lays the cover over every output,
+    the dialog above, out of the reach of sway's window management."""
 
     output = Rect(0, 0, 1000, 700)
     second = Rect(1000, 0, 1000, 700)
     screen_size = (2000, 720)
     tools = ("sway", "swaymsg", "unshare")
     BACKGROUND = "#3a6ea5"
-    QT_PLATFORM = None
+    # The session's X server, named as in a sway session.
+    X_SERVER_NAMED = True
     # sway refuses to run as root: it runs as an ordinary user of a namespace of its own.
     AS_USER = ("unshare", "--user", "--map-user=1000", "--map-group=1000")
 
@@ -1034,10 +1033,9 @@ class Sway(NestedCompositor):
 
     def program_env(self):
         env = throwaway_env(self.artifacts / "home")
-        env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET), XDG_SESSION_TYPE="wayland",
-                   DISPLAY=self.sway_display)
-        if self.QT_PLATFORM:
-            env.update(QT_QPA_PLATFORM=self.QT_PLATFORM)
+        env.update(WAYLAND_DISPLAY=str(self.runtime / SOCKET), XDG_SESSION_TYPE="wayland")
+        if self.X_SERVER_NAMED:
+            env.update(DISPLAY=self.sway_display)
         return env
 
     def check_windows(self, label, beneath=None):
@@ -1070,18 +1068,17 @@ class Sway(NestedCompositor):
             self.window_of_size(FORMAT_CLIENT, "format", COUNTDOWN_S[1] + 2)
             shown = time.monotonic()
         self.check_windows("the format dialog runs", beneath)
-        if NATIVE:
-            with self.step("the cover takes the clicks on the window beneath"):
-                self.click(self.clear_of(self.points_inside(beneath),
-                                         self.program_windows("covered")))
-                time.sleep(0.5)
-                self.assertEqual(presses(), 1)
-            with self.step("the dialog's caption, drawn by the program, moves it"):
-                box = self.program_windows("before the drag")
-                caption = (box.x + 60, box.y + 9)
-                self.x.drag(caption, (caption[0] + 150, caption[1] + 100))
-                self.x.move_pointer(*self.rest)
-                self.assertEqual(self.program_windows("dragged"), box.moved(150, 100))
+        with self.step("the cover takes the clicks on the window beneath"):
+            self.click(self.clear_of(self.points_inside(beneath),
+                                     self.program_windows("covered")))
+            time.sleep(0.5)
+            self.assertEqual(presses(), 1)
+        with self.step("the dialog's caption, drawn by the program, moves it"):
+            box = self.program_windows("before the drag")
+            caption = (box.x + 60, box.y + 9)
+            self.x.drag(caption, (caption[0] + 150, caption[1] + 100))
+            self.x.move_pointer(*self.rest)
+            self.assertEqual(self.program_windows("dragged"), box.moved(150, 100))
 
         hidden_by = (("the scratchpad", "super+shift+minus", "scratchpad show"),
                      ("a workspace move", "super+shift+2",
@@ -1103,7 +1100,7 @@ class Sway(NestedCompositor):
                 self.log(f"after {name} the dialog is {'in' if in_view else 'out of'} view")
             self.check_windows(f"after {name}")
             moved = self.window_box("Beneath")
-            if NATIVE and self.second.contains(*moved.centre):
+            if self.second.contains(*moved.centre):
                 with self.step("the window beneath, on the other output now: the cover takes "
                                "its clicks there too"):
                     before = presses()
@@ -1122,8 +1119,6 @@ class Sway(NestedCompositor):
                                 "the window beneath back in its tile")
             self.assertTrue(program.running())
 
-        if not NATIVE:
-            return  # the toolkit's program shows no cover here
         with self.step("Close, once the dialog accepts it, ends the run; then clicks reach the "
                        "window beneath again"):
             def press_close():
@@ -1139,9 +1134,9 @@ class Sway(NestedCompositor):
 
 
 class SwayWayland(Sway):
-    """sway, with the program told to use Wayland."""
+    """sway, with the program told to use Wayland: no X server named."""
 
-    QT_PLATFORM = "wayland"
+    X_SERVER_NAMED = False
 
 
 COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXwayland,
@@ -1153,9 +1148,6 @@ COMPOSITORS = {"weston": Weston, "mutter": Mutter, "mutter-xwayland": MutterXway
 def missing_tools(case):
     missing = [tool for tool in (*case.tools, "weston-eventdemo", "stdbuf")
                if shutil.which(tool) is None]
-    plugins = os.environ.get("QT_PLUGIN_DIR", "")
-    if not NATIVE and not glob.glob(os.path.join(plugins, "platforms", "libqwayland-*.so")):
-        missing.append(f"Qt's Wayland platform plugin (qt6-wayland) in {plugins or '?'}")
     return missing or case.missing_rights()
 
 

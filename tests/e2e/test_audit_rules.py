@@ -16,14 +16,12 @@ HOME = "/tmp/t/home"
 DISPLAY = "/tmp/.X11-unix/X7"
 HARMLESS = [
     '10 execve("/b/jestro", ["/b/jestro"], 0x7ffd /* 9 vars */) = 0',
-    '10 openat(AT_FDCWD, "/usr/lib/libQt6Core.so.6", O_RDONLY|O_CLOEXEC) = 3',
+    '10 openat(AT_FDCWD, "/usr/lib/x86_64-linux-gnu/libxcb.so.1", O_RDONLY|O_CLOEXEC) = 3',
     '10 socket(AF_UNIX, SOCK_STREAM|SOCK_CLOEXEC, 0) = 3',
     '10 connect(3, {sa_family=AF_UNIX, sun_path=@"/tmp/.X11-unix/X7"}, 20) = 0',
     '10 clone3({flags=CLONE_VM|CLONE_FS|CLONE_THREAD|CLONE_SYSVSEM, child_tid=0x7f}, 88) = 11',
-    '11 openat(AT_FDCWD, "/usr/share/wine/fonts/sserife.fon", O_RDONLY <unfinished ...>',
+    '11 openat(AT_FDCWD, "/proc/self/maps", O_RDONLY <unfinished ...>',
     '11 <... openat resumed>) = 7',
-    f'10 mkdir("{HOME}/runtime", 0700) = -1 EEXIST (File exists)',
-    f'10 mkdir("{HOME}", 0700) = -1 EEXIST (File exists)',
 ]
 FAULTS = {
     "starts a process": '12 execve("/usr/bin/dbus-launch", ["dbus-launch"], 0x7f /* 9 vars */) = -1 ENOENT',
@@ -42,7 +40,7 @@ class AuditRulesTest(unittest.TestCase):
         with tempfile.NamedTemporaryFile("w", suffix=".log") as log:
             log.write("\n".join(lines) + "\n")
             log.flush()
-            return audit.findings(Path(log.name), Path(HOME), DISPLAY)
+            return audit.findings(Path(log.name), DISPLAY)
 
     def test_a_normal_run_passes(self):
         self.assertEqual(self.findings(HARMLESS), [])
@@ -54,16 +52,17 @@ class AuditRulesTest(unittest.TestCase):
                 self.assertEqual(len(found), 1, found)
                 self.assertTrue(found[0].startswith(kind), found)
 
-    def test_only_an_existing_runtime_dir_may_be_made_again(self):
+    def test_no_directory_may_be_made_not_even_one_that_exists(self):
         for line in (f'10 mkdir("{HOME}", 0700) = 0',
+                     f'10 mkdir("{HOME}/runtime", 0700) = -1 EEXIST (File exists)',
                      f'10 rmdir("{HOME}") = -1 ENOTEMPTY (Directory not empty)',
                      '10 mkdir("/tmp/runtime-root", 0700) = -1 EEXIST (File exists)',
                      f'10 mkdir("{HOME}", 0700 <unfinished ...>'):
             with self.subTest(line):
                 self.assertEqual(len(self.findings([line])), 1)
 
-    def test_inside_the_throwaway_dir_only_the_listed_paths_pass(self):
-        for path in ("config/QtProject.conf", "cache/fontconfig/abc-le64.cache-8",
+    def test_nothing_may_be_written_even_inside_the_throwaway_dir(self):
+        for path in ("runtime/socket", "cache/fontconfig/abc-le64.cache-8",
                      "runtime/../../../escaped"):
             with self.subTest(path):
                 line = f'10 openat(AT_FDCWD, "{HOME}/{path}", O_WRONLY|O_CREAT, 0666) = 9'

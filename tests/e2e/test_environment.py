@@ -1,7 +1,8 @@
-"""Odd environments around the program: closed or broken standard streams, platforms that
-show no windows, a display that never answers, no runtime directory announced. The
-program either runs as usual or ends at once with one line on stderr and exit code 1;
-never a hang, a crash or a core."""
+"""Odd environments around the program: closed or broken standard streams, settings it has
+no reason to read, display names and screens it cannot use, a display that never answers
+or stalls after its first answer, no runtime directory announced. The program either runs
+as usual or ends at once with one line on stderr and exit code 1; never a hang, a crash or
+a core."""
 
 import contextlib
 import os
@@ -10,11 +11,14 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
+import time
 import unittest
 
 from harness.case import ARTIFACTS
-from harness.jestro import FORMAT, NATIVE, SETUP, SETUP_BUTTON1, JestroCase
+from harness.jestro import FORMAT, SETUP, SETUP_BUTTON1, SETUP_CLIENT_SIZE, JestroCase
 from harness.program import throwaway_env
+from harness.x11 import XServer
 from test_faults import quiet_sanitizer_env
 
 # "At once", generously: a sanitized build's start-up and exit count too.
@@ -102,41 +106,23 @@ class StreamsWithoutDisplay(unittest.TestCase):
                 self.assertEqual(result.returncode, 1)
 
 
-class Platforms(RunCase):
-    # Qt platforms that show no window on a display server, alone, first in a list, or
-    # next after one that cannot connect (there is no Wayland compositor here).
-    REFUSED = ("vnc", "VNC", "offscreen", "offscreen:size=640x480", "minimal", "vkkhrdisplay",
-               "minimalegl", "eglfs", "linuxfb", "bogus", "vnc;xcb", "wayland;offscreen")
-
-    def test_a_platform_without_windows_ends_with_one_line(self):
-        if NATIVE:
-            # The toolkit's setting: our own backends read none of it and run as usual.
-            for platform in ("vnc", "offscreen", "bogus"):
-                with self.subTest(platform), self.step(f"QT_QPA_PLATFORM={platform} runs"):
-                    self.assert_runs(extra_env={"QT_QPA_PLATFORM": platform})
-            return
-        for platform in self.REFUSED:
-            with self.subTest(platform), self.step(f"QT_QPA_PLATFORM={platform}"):
-                self.assert_refused(extra_env={"QT_QPA_PLATFORM": platform})
-
-    def test_the_display_servers_and_the_ignored_command_line_run_as_usual(self):
-        for name, start in (
-                ("no platform named", dict(prefix=["env", "-u", "QT_QPA_PLATFORM"])),
-                ("XCB", dict(extra_env={"QT_QPA_PLATFORM": "XCB"})),
-                ("wayland;xcb, no compositor", dict(extra_env={"QT_QPA_PLATFORM": "wayland;xcb"})),
-                ("-platform vnc on the command line", dict(args=["-platform", "vnc"]))):
-            with self.subTest(name), self.step(f"{name}: the setup window, then SIGTERM"):
-                self.assert_runs(**start)
-
-
 @contextlib.contextmanager
 def silent_listener(address):
-    """A Unix socket that takes connections and never says a word; closed on exit."""
+    """A Unix socket that takes connections and never says a word; closed on exit. Yields
+    whether anyone has connected so far."""
     server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
     try:
         server.bind(address)
         server.listen(8)
-        yield
+        server.setblocking(False)
+
+        def connected():
+            try:
+                server.accept()[0].close()
+                return True
+            except BlockingIOError:
+                return False
+        yield connected
     finally:
         server.close()
 
@@ -186,30 +172,167 @@ class SilentDisplay(unittest.TestCase):
                 self.run_against_silence(env)
 
 
+def sockets_of(pid):
+    """The kinds of the process's open sockets ("unix", or "other" for any network one)."""
+    unix = {line.split()[6] for line in open("/proc/net/unix").read().splitlines()[1:]}
+    inodes = []
+    for fd in os.listdir(f"/proc/{pid}/fd"):
+        try:
+            target = os.readlink(f"/proc/{pid}/fd/{fd}")
+        except FileNotFoundError:
+            continue
+        if target.startswith("socket:["):
+            inodes.append(target[len("socket:["):-1])
+    return ["unix" if inode in unix else "other" for inode in inodes]
+
+
+class NoEffect(RunCase):
+    """Settings the program has no reason to read, each of which once reached a toolkit's
+    code: a platform that listens for remote viewers, a plugin that listens on UDP, a font
+    configuration of endless zeros, a scale of nothing, an accessibility bus that never
+    answers. Each run is as usual: the setup window at its classic size, no socket but the
+    display's, SIGTERM ends it."""
+
+    CASES = {
+        "QT_QPA_PLATFORM=vnc": {"QT_QPA_PLATFORM": "vnc"},
+        "QT_QPA_PLATFORM=offscreen": {"QT_QPA_PLATFORM": "offscreen"},
+        "QT_QPA_PLATFORM=bogus": {"QT_QPA_PLATFORM": "bogus"},
+        "QT_QPA_PLATFORM=wayland;xcb, no compositor": {"QT_QPA_PLATFORM": "wayland;xcb"},
+        "QT_QPA_GENERIC_PLUGINS=tuiotouch": {"QT_QPA_GENERIC_PLUGINS": "tuiotouch"},
+        "QT_SCALE_FACTOR=0": {"QT_SCALE_FACTOR": "0"},
+        "QT_SCALE_FACTOR=nan": {"QT_SCALE_FACTOR": "nan"},
+        "FONTCONFIG_FILE=/dev/zero": {"FONTCONFIG_FILE": "/dev/zero"},
+    }
+
+    def assert_runs_alone(self, **start):
+        self.jestro(**start)
+        self.assertEqual(self.x.size_of(self.window(SETUP)), SETUP_CLIENT_SIZE)
+        self.assertEqual(sockets_of(self.program.pid), ["unix"], "the display's, only")
+        os.kill(self.program.pid, signal.SIGTERM)
+        self.assertEqual(self.ended(), (0, []))
+
+    def test_each_setting_changes_nothing(self):
+        for name, env in self.CASES.items():
+            with self.subTest(name), self.step(f"{name}: the setup window, then SIGTERM"):
+                self.assert_runs_alone(extra_env=env)
+
+    def test_the_command_line_is_ignored(self):
+        self.assert_runs_alone(args=["-platform", "vnc", "--help"])
+
+    def test_a_bus_that_never_answers_is_never_asked(self):
+        # A short path: socket paths longer than 107 bytes never connect.
+        with tempfile.TemporaryDirectory(prefix="jestro-") as folder, \
+                silent_listener(os.path.join(folder, "bus")) as connected:
+            bus = os.path.join(folder, "bus")
+            self.assert_runs_alone(extra_env={"AT_SPI_BUS_ADDRESS": f"unix:path={bus}",
+                                              "DBUS_SESSION_BUS_ADDRESS": f"unix:path={bus}"})
+            self.assertFalse(connected(), "the program connected to the bus")
+
+    def test_a_scale_hint_it_cannot_use_leaves_the_classic_size(self):
+        for dpi in ("0", "nan", "-192", "inf", "1e9", "ninety-six", ""):
+            with self.subTest(dpi), self.step(f"Xft.dpi: {dpi!r}"):
+                self.x.set_text_property(self.x.root.id, "RESOURCE_MANAGER", f"Xft.dpi:\t{dpi}\n")
+                self.assert_runs_alone()
+
+
+class Screens(RunCase):
+    """A display name whose screen does not exist or cannot be read, and a screen without
+    the true colour the program draws in: one line, exit code 1."""
+
+    def test_a_screen_it_cannot_use_ends_with_one_line(self):
+        number = self.x.display.split(":")[1]
+        for display in (f":{number}.7", f":{number}.-1", f":{number}.x", f":{number}:"):
+            with self.subTest(display), self.step(f"DISPLAY={display}"):
+                self.assert_refused(extra_env={"DISPLAY": display})
+
+    def test_an_8_bit_screen_ends_with_one_line(self):
+        (self.artifacts / "8-bit").mkdir()
+        server = XServer(self.artifacts / "8-bit", depth=8).start()
+        self.addCleanup(server.stop)
+        self.assert_refused(extra_env={"DISPLAY": server.display})
+
+
+def _pass_on(source, sink):
+    """Copies what `source` says to `sink` until either closes."""
+    with contextlib.suppress(OSError):
+        while data := source.recv(65536):
+            sink.sendall(data)
+
+
+def _answer_setup_only(server, client):
+    """Passes the server's answer to the connection's setup (8 bytes, then as many 4-byte
+    units as they say) on to the client, and swallows all it says after that."""
+    with contextlib.suppress(OSError):
+        answer = b""
+        while len(answer) < 8 or len(answer) < 8 + 4 * int.from_bytes(answer[6:8], "little"):
+            data = server.recv(65536)
+            if not data:
+                return
+            answer += data
+        client.sendall(answer[:8 + 4 * int.from_bytes(answer[6:8], "little")])
+        while server.recv(65536):
+            pass
+
+
+@contextlib.contextmanager
+def stalling_display(number, server_path):
+    """X display `number` in front of the server at `server_path`: each connection's setup
+    is answered, and after that answer nothing more is (requests still reach the server)."""
+    listener = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+    listener.bind(f"\0/tmp/.X11-unix/X{number}")
+    listener.listen(8)
+    held = [listener]
+
+    def serve():
+        while True:
+            try:
+                client, _ = listener.accept()
+            except OSError:
+                return
+            server = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            server.connect(server_path)
+            held.extend((client, server))
+            threading.Thread(target=_pass_on, args=(client, server), daemon=True).start()
+            threading.Thread(target=_answer_setup_only, args=(server, client), daemon=True).start()
+
+    threading.Thread(target=serve, daemon=True).start()
+    try:
+        yield f":{number}"
+    finally:
+        for held_socket in held:
+            held_socket.close()
+
+
+class StallingDisplay(RunCase):
+    """The display answers the connection's setup, then never another request."""
+
+    def test_it_is_given_up_with_one_line(self):
+        with stalling_display(free_abstract_x_display(), self.x.socket_path()) as display:
+            self.jestro(extra_env={"DISPLAY": display})
+            code, lines = self.ended(SILENCE_GIVEN_UP_WITHIN_S)
+        self.assertEqual((code, len(lines)), (1, 1), lines)
+        self.assertTrue(lines[0].startswith("jestro: "), lines)
+
+    def test_sigterm_ends_the_wait_at_once(self):
+        with stalling_display(free_abstract_x_display(), self.x.socket_path()) as display:
+            self.jestro(extra_env={"DISPLAY": display})
+            time.sleep(1)
+            os.kill(self.program.pid, signal.SIGTERM)
+            self.assertEqual(self.ended(), (0, []))
+
+
 class NoRuntimeDir(RunCase):
-    """Without XDG_RUNTIME_DIR the toolkit would make a runtime directory of its own in /tmp
-    (and look the user up to name it). The harmlessness audit checks such a run call by
-    call; here the run itself."""
+    """Without XDG_RUNTIME_DIR (under su, sudo or cron) the program on X needs none: it makes
+    no directory of its own and looks no user up, whatever the home's mode. The harmlessness
+    audit checks such a run call by call; here the run itself."""
 
-    def test_a_private_home_serves_and_nothing_is_said(self):
+    def test_the_run_goes_on_as_usual_and_nothing_is_said(self):
         home = self.artifacts / "home"
         home.mkdir(parents=True, exist_ok=True)
-        home.chmod(0o700)  # as every home on Debian 12 is
-        self.assert_runs(prefix=["env", "-u", "XDG_RUNTIME_DIR"])
-
-    def test_with_no_private_directory_at_hand_it_ends_with_one_line(self):
-        home = self.artifacts / "home"
-        if NATIVE:
-            # Our own X11 backend needs no private directory at all: it runs as usual.
-            home.mkdir(parents=True, exist_ok=True)
-            home.chmod(0o755)
-            self.assert_runs(prefix=["env", "-u", "XDG_RUNTIME_DIR"])
-            return
-        if os.path.isdir(f"/run/user/{os.geteuid()}"):
-            self.skipTest("this machine has a runtime directory for the user")
-        home.mkdir(parents=True, exist_ok=True)
-        home.chmod(0o755)
-        self.assert_refused(prefix=["env", "-u", "XDG_RUNTIME_DIR"])
+        for mode in (0o700, 0o755):  # every home on Debian 12 is 0700; older ones were 0755
+            with self.subTest(oct(mode)), self.step(f"home {oct(mode)}: no runtime dir"):
+                home.chmod(mode)
+                self.assert_runs(prefix=["env", "-u", "XDG_RUNTIME_DIR"])
 
 
 if __name__ == "__main__":

@@ -1,5 +1,5 @@
-"""The program on a screen of twice the usual density, asked for by Qt's scale setting or
-by the X resource Xft.dpi. A twin of the program on a plain 96-dpi server goes through the
+"""The program on a screen of twice the usual density, asked for by the X resource Xft.dpi
+(the desktop's own way, set on the root window as xrdb -merge would). A twin of the program on a plain 96-dpi server goes through the
 same steps at the same time, and every window of the scaled one must be the twin's window
 doubled: the same place and size; pictures, the help glyph, bevels, frames, focus dots and
 progress blocks enlarged pixel by pixel (nothing smoothed, no hairlines); and each text in
@@ -8,12 +8,11 @@ keeps its timing, and the dedication still stops where the 96-dpi layout puts it
 
 import os
 import time
-import unittest
 from dataclasses import dataclass
 from pathlib import Path
 
 from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FORM, MAIN_FORM,
-                            NATIVE, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1,
+                            RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1,
                             JestroCase, close_once_accepted)
 from harness.program import Program, throwaway_env
 from harness.whole_run import AT_ONCE_S, COUNTDOWN_S, FORMAT_REFUSES_S
@@ -192,10 +191,9 @@ def colour_bounds(shot, colour):
 class Twin:
     """One copy of the program on one X server, driven in layout pixels."""
 
-    def __init__(self, case, x, scale, name, env=None):
+    def __init__(self, case, x, scale, name):
         self.case, self.x, self.scale, self.name = case, x, scale, name
-        home = case.artifacts / f"home-{name}"
-        self.env = {**throwaway_env(home, x.display), **(env or {})}
+        self.env = throwaway_env(case.artifacts / f"home-{name}", x.display)
         self.program = None
 
     def start(self):
@@ -241,16 +239,11 @@ class Twin:
                                    f'{self.name}: "{title}"')
 
 
-class DoubledWindows:
-    """The checks; each subclass asks for the density its own way."""
-
+class XftDpi(JestroCase):
     screen_size = SCALED_SCREEN
-    scaled_env = {}
-    # The dedication's slide takes half a minute more; one way of scaling runs it.
-    check_dedication = False
 
     def scale_the_server(self):
-        pass
+        self.x.set_text_property(self.x.root.id, "RESOURCE_MANAGER", f"Xft.dpi:\t{96 * SCALE}\n")
 
     def assert_doubled(self, plain, scaled, regions):
         for what, rect in regions.items():
@@ -288,7 +281,7 @@ class DoubledWindows:
         self.addCleanup(plain_x.stop)
         plain = Twin(self, plain_x, 1, "96dpi")
         self.scale_the_server()
-        scaled = Twin(self, self.x, SCALE, "192dpi", self.scaled_env)
+        scaled = Twin(self, self.x, SCALE, "192dpi")
         twins = (plain, scaled)
 
         with self.step("offer: the setup window doubled, bevels enlarged, texts in the same rows"):
@@ -354,23 +347,22 @@ class DoubledWindows:
             self.assert_doubled(*shots, {"program picture": ABOUT_PICTURE, **ABOUT_BEVELS})
             self.assert_same_rows(*shots, ABOUT_TEXTS)
 
-        if self.check_dedication:
-            with self.step("the dedication's first line stops where the 96-dpi layout says"):
-                for twin in twins:
-                    for _ in range(2):
-                        twin.click(ABOUT, *ABOUT_PICTURE.centre, times=2)
-                        time.sleep(0.5)
-                # The name follows the first line once that has stopped.
-                for twin in twins:
-                    self.wait_until(lambda: colour_bounds(twin.shot(ABOUT, "6-dedication"), RED),
-                                    DEDICATION_STOPS_S, f"{twin.name}: the name slides in")
-                shots = [twin.shot(ABOUT, "6-dedication") for twin in twins]
-                plain_line, scaled_line = (colour_bounds(shot, LIME) for shot in shots)
-                self.assertIsNotNone(plain_line)
-                message = f"{scaled_line} scaled, {plain_line} at 96 dpi"
-                for edge in ("x", "y", "width", "height"):
-                    self.assertAlmostEqual(getattr(scaled_line, edge), getattr(plain_line, edge),
-                                           delta=CUT_SLACK, msg=message)
+        with self.step("the dedication's first line stops where the 96-dpi layout says"):
+            for twin in twins:
+                for _ in range(2):
+                    twin.click(ABOUT, *ABOUT_PICTURE.centre, times=2)
+                    time.sleep(0.5)
+            # The name follows the first line once that has stopped.
+            for twin in twins:
+                self.wait_until(lambda: colour_bounds(twin.shot(ABOUT, "6-dedication"), RED),
+                                DEDICATION_STOPS_S, f"{twin.name}: the name slides in")
+            shots = [twin.shot(ABOUT, "6-dedication") for twin in twins]
+            plain_line, scaled_line = (colour_bounds(shot, LIME) for shot in shots)
+            self.assertIsNotNone(plain_line)
+            message = f"{scaled_line} scaled, {plain_line} at 96 dpi"
+            for edge in ("x", "y", "width", "height"):
+                self.assertAlmostEqual(getattr(scaled_line, edge), getattr(plain_line, edge),
+                                       delta=CUT_SLACK, msg=message)
 
         with self.step("OK, then Close ends both with exit code 0"):
             for twin in twins:
@@ -379,17 +371,3 @@ class DoubledWindows:
                                 f"{twin.name}: the about box closes")
                 twin.click(SETUP, *SETUP_BUTTON2)
                 self.assertEqual(twin.program.wait(AT_ONCE_S), 0, twin.name)
-
-
-@unittest.skipIf(NATIVE, "the toolkit's scale setting: our own backends take the desktop's")
-class QtScaleFactor(DoubledWindows, JestroCase):
-    scaled_env = {"QT_SCALE_FACTOR": str(SCALE)}
-    check_dedication = True
-
-
-class XftDpi(DoubledWindows, JestroCase):
-    """The desktop's own way: the X resource Qt's X11 plugin reads its dots per inch from,
-    set on the root window as xrdb -merge would."""
-
-    def scale_the_server(self):
-        self.x.set_text_property(self.x.root.id, "RESOURCE_MANAGER", f"Xft.dpi:\t{96 * SCALE}\n")

@@ -1,4 +1,4 @@
-"""The program on our own backends in a Wayland session without an X server: it finds the
+"""The program in a Wayland session without an X server: it finds the
 compositor from WAYLAND_DISPLAY and XDG_RUNTIME_DIR alone, each checked, and reads nothing
 else of the environment for it (a descriptor named by WAYLAND_SOCKET is not taken, the
 protocol log is not printed). A session whose compositor cannot be reached ends with one
@@ -24,13 +24,11 @@ from test_faults import quiet_sanitizer_env
 from test_environment import silent_listener
 
 HERE = Path(__file__).resolve().parent
-NATIVE = os.environ.get("JESTRO_BACKEND") == "native"  # our own backends, not the toolkit
 ENDS_WITHIN_S = 10
 RUNS_FOR_S = 3
 SOCKET = "wayland-jestro"
 
 
-@unittest.skipUnless(NATIVE, "the toolkit's program finds its display itself")
 class WaylandSession(unittest.TestCase):
     def setUp(self):
         self.artifacts = ARTIFACTS / "WaylandSession" / self._testMethodName
@@ -116,7 +114,7 @@ class WaylandSession(unittest.TestCase):
         traced = Path(f"/proc/{program.pid}/task/{program.pid}/children").read_text().split()
         os.kill(int(traced[0]), signal.SIGTERM)
         self.assertEqual(program.wait(ENDS_WITHIN_S), 0)
-        self.assertEqual(audit.findings(log, self.artifacts / "home", str(self.runtime / SOCKET)),
+        self.assertEqual(audit.findings(log, str(self.runtime / SOCKET)),
                          [])
         self.assertIn(str(self.runtime / SOCKET), log.read_text())
 

@@ -6,8 +6,8 @@ found in the pixels. In a fresh prefix Wine may have neither the bitmap "MS Sans
 where the layout puts it, its ink clear of the area's right edge (clipped text runs into
 it) and within its bottom, whatever face stands in. Both boxes are printed.
 
-usage: compare_text.py WINE_SHOTS QT_SHOTS [SIDE_BY_SIDE_DIR]
-WINE_SHOTS holds prank_test.py's screenshots of the whole screen, QT_SHOTS the client
+usage: compare_text.py WINE_SHOTS LINUX_SHOTS [SIDE_BY_SIDE_DIR]
+WINE_SHOTS holds prank_test.py's screenshots of the whole screen, LINUX_SHOTS the client
 areas jestro_shots renders; JESTRO_LAYOUT names the forms' description the build
 writes, where the controls stand. With SIDE_BY_SIDE_DIR, each window is also written there as
 one picture: the Windows program on the left, the Linux program on the right."""
@@ -120,40 +120,40 @@ def ink_box(picture, region, face=None):
     return (min(xs), min(ys), max(xs) + 1, max(ys) + 1), len(inked)
 
 
-def side_by_side(wine, qt, path):
+def side_by_side(wine, linux, path):
     """The two pictures side by side, 8 white pixels apart, on white."""
-    both = Image.new("RGB", (wine.width + 8 + qt.width, max(wine.height, qt.height)), "white")
+    both = Image.new("RGB", (wine.width + 8 + linux.width, max(wine.height, linux.height)), "white")
     both.paste(wine, (0, 0))
-    both.paste(qt, (wine.width + 8, 0))
+    both.paste(linux, (wine.width + 8, 0))
     both.save(path)
 
 
 def main():
-    wine_dir, qt_dir = Path(sys.argv[1]), Path(sys.argv[2])
+    wine_dir, linux_dir = Path(sys.argv[1]), Path(sys.argv[2])
     pictures = Path(sys.argv[3]) if len(sys.argv) > 3 else None
     passed = failed = 0
-    for state, wine_shot, (x, y), qt_shot, regions in STATES:
-        qt_path, wine_path = qt_dir / f"{qt_shot}.png", wine_dir / f"{wine_shot}.png"
-        with Image.open(qt_path) as opened:
-            qt = opened.convert("RGB")
+    for state, wine_shot, (x, y), linux_shot, regions in STATES:
+        linux_path, wine_path = linux_dir / f"{linux_shot}.png", wine_dir / f"{wine_shot}.png"
+        with Image.open(linux_path) as opened:
+            linux = opened.convert("RGB")
         with Image.open(wine_path) as opened:
-            wine = opened.convert("RGB").crop((x, y, x + qt.width, y + qt.height))
+            wine = opened.convert("RGB").crop((x, y, x + linux.width, y + linux.height))
         if pictures and state in SIDE_BY_SIDE:
-            side_by_side(wine, qt, pictures / f"side-by-side-{state}.png")
+            side_by_side(wine, linux, pictures / f"side-by-side-{state}.png")
         face = wine.getpixel((1, 1))  # the form's background, just inside its corner
         for region in regions:
             wine_box, wine_ink = ink_box(wine, region, face)
-            qt_box, qt_ink = ink_box(qt, region)
+            linux_box, linux_ink = ink_box(linux, region)
             name = f"{state}: {region[0]}"
             width, height = region[3], region[4]
             if wine_box is not None and wine_box[2] < width and wine_box[3] <= height:
                 passed += 1
                 print(f"ok   {name}: Windows {wine_box}, {wine_ink} pixels; "
-                      f"Linux {qt_box}, {qt_ink} pixels; area {width}x{height}")
+                      f"Linux {linux_box}, {linux_ink} pixels; area {width}x{height}")
             else:
                 failed += 1
                 print(f"FAIL {name}: Windows {wine_box}, {wine_ink} pixels; "
-                      f"Linux {qt_box}, {qt_ink} pixels; area {width}x{height}")
+                      f"Linux {linux_box}, {linux_ink} pixels; area {width}x{height}")
     print(f"{passed} passed, {failed} failed")
     return 1 if failed else 0
 

@@ -56,8 +56,8 @@ endforeach()
 # The renderer's text against the Windows program's, label by label, in the
 # screenshots the whole prank left.
 add_test(NAME wine.text COMMAND bash -c
-  "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/qt/lsan.supp \"$1\" \"$2\" >\"$2.log\" 2>&1 && /usr/bin/python3 \"$3\" \"$4\" \"$2\""
-  text $<TARGET_FILE:jestro_shots> ${CMAKE_BINARY_DIR}/wine-qt-shots ${wine_dir}/compare_text.py
+  "\"$1\" \"$2\" >\"$2.log\" 2>&1 && /usr/bin/python3 \"$3\" \"$4\" \"$2\""
+  text $<TARGET_FILE:jestro_shots> ${CMAKE_BINARY_DIR}/wine-renderer-shots ${wine_dir}/compare_text.py
   ${CMAKE_BINARY_DIR}/wine-shots)
 set_tests_properties(wine.prank PROPERTIES FIXTURES_SETUP wine_shots)
 set_tests_properties(wine.text PROPERTIES FIXTURES_REQUIRED "wine_build;wine_shots" TIMEOUT 120

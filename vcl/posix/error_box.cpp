@@ -39,7 +39,7 @@ void ShowErrorBox(const std::string& caption, const std::string& text) {
   auto* message = new TLabel(&box);
   message->SetName("Message");
   message->SetCaption(text);
-  const TSize extent = Application->Native().TextExtent(message->Font(), text);
+  const TSize extent = Application->Platform().TextExtent(message->Font(), text);
   const int text_top = kMargin + (kIconSize - extent.Height) / 2;
   message->SetBounds(kTextLeft, text_top, extent.Width, extent.Height);
 

@@ -4,8 +4,8 @@
 // child windows' notifications on to their peers: forms, panels, group boxes
 // and radio groups.
 
-#include "vcl/win32/peer.h"
 #include "vcl/win32/system_headers.h"
+#include "vcl/win32/window_peer.h"
 
 namespace vcl::win32 {
 

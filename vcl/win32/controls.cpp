@@ -7,7 +7,7 @@
 
 #include "vcl/input.h"
 #include "vcl/win32/look.h"
-#include "vcl/win32/peer.h"
+#include "vcl/win32/window_peer.h"
 
 namespace vcl::win32 {
 

@@ -2,8 +2,8 @@
 
 #include "vcl/form.h"
 #include "vcl/input.h"
-#include "vcl/win32/peer.h"
 #include "vcl/win32/radio.h"
+#include "vcl/win32/window_peer.h"
 
 namespace vcl::win32 {
 

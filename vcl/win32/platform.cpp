@@ -4,9 +4,9 @@
 #include "vcl/win32/keys.h"
 #include "vcl/win32/look.h"
 #include "vcl/win32/mouse.h"
-#include "vcl/win32/peer.h"
 #include "vcl/win32/system_headers.h"
 #include "vcl/win32/win32_platform.h"
+#include "vcl/win32/window_peer.h"
 
 namespace vcl::win32 {
 

@@ -10,10 +10,6 @@ from .case import POLL_S, XTestCase
 from .program import Program, throwaway_env
 from .x11 import Rect
 
-# The program under test runs on the toolkit ("qt") or on our own backends ("native"), which
-# read none of the toolkit's settings.
-NATIVE = os.environ.get("JESTRO_BACKEND") == "native"
-
 SETUP = "Setup"
 FORMAT = "Format - [C:]"
 ABOUT = "About"

@@ -21,8 +21,8 @@ PASSED_THROUGH = ("PATH", "LANG", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS
 
 
 def throwaway_env(home: Path, display=None):
-    """HOME and every XDG directory point into `home`, so whatever the toolkit caches
-    (fontconfig) or expects (a runtime dir) stays inside the test's own directory."""
+    """HOME and every XDG directory point into `home`, so anything the program would cache
+    or expect (a runtime dir) stays inside the test's own directory."""
     dirs = {"HOME": home, "XDG_CACHE_HOME": home / "cache", "XDG_CONFIG_HOME": home / "config",
             "XDG_DATA_HOME": home / "data", "XDG_STATE_HOME": home / "state",
             "XDG_RUNTIME_DIR": home / "runtime"}
@@ -33,7 +33,7 @@ def throwaway_env(home: Path, display=None):
     env.update({name: str(path) for name, path in dirs.items()})
     env.setdefault("LANG", "C.UTF-8")
     if display:
-        env.update(DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        env.update(DISPLAY=display)
     return env
 
 

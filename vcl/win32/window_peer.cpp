@@ -1,4 +1,4 @@
-#include "vcl/win32/peer.h"
+#include "vcl/win32/window_peer.h"
 
 #include "vcl/controls.h"
 #include "vcl/form.h"
