@@ -57,10 +57,12 @@ def require_tools(*names):
 class XServer:
     """Xvfb on a free display number; -noreset keeps it alive between clients."""
 
-    def __init__(self, log_dir: Path, size=(SCREEN_WIDTH, SCREEN_HEIGHT), more_screens=()):
+    def __init__(self, log_dir: Path, size=(SCREEN_WIDTH, SCREEN_HEIGHT), more_screens=(),
+                 depth=24):
         require_tools("Xvfb")
         self.log_dir = log_dir
         self.size = size
+        self.depth = depth
         self.more_screens = more_screens  # sizes of X screens 1, 2, ... (":N.1")
         self.display = None
         self.conn = None
@@ -73,7 +75,7 @@ class XServer:
         with open(self.log_dir / "xvfb.log", "wb") as log:
             xvfb = subprocess.Popen(
                 ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
-                 f"{self.size[0]}x{self.size[1]}x24", *more, "-noreset", "-nolisten", "tcp"],
+                 f"{self.size[0]}x{self.size[1]}x{self.depth}", *more, "-noreset", "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                 preexec_fn=die_with_parent)
         os.close(write_end)
