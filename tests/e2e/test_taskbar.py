@@ -2,14 +2,16 @@
 the application itself, kept iconified, while every form skips the taskbar and none asks
 for attention (a taskbar lists such a window anyway). Activated as a taskbar does it while
 another program's window has the focus, the entry activates the form in front, the format
-dialog while it runs, and stays on the taskbar."""
+dialog while it runs, and stays on the taskbar; the dialog minimised and given back does not
+show there either."""
 
+import time
 import unittest
 
 from harness.cover import BENEATH, ClickLog
-from harness.in_view import WindowState, placed
+from harness.in_view import Pager, WindowState, placed
 from harness.jestro import FORMAT, NATIVE, SETUP, JestroCase
-from harness.whole_run import AT_ONCE_S
+from harness.whole_run import AT_ONCE_S, WATCH_S
 
 SOON_S = 10  # a busy machine's "at once"
 
@@ -67,6 +69,12 @@ class Taskbar(JestroCase):
         self.wait_until(lambda: self.x.focused_client() == dialog, AT_ONCE_S, "the dialog focused")
         self.assertEqual(self.check_one_entry(), entry)
         self.check_activating_it_activates(entry, dialog, FORMAT)
+        with self.step("the dialog minimised comes back, and the entry is still the only one"):
+            Pager(self.x).iconify(dialog)
+            time.sleep(WATCH_S)  # what the window manager and the program do meanwhile
+            self.wait_until(lambda: WindowState(self.x, dialog).in_view, SOON_S,
+                            f"the dialog back: {WindowState(self.x, dialog)}")
+            self.assertEqual(self.listed(), [entry])
 
 
 class TaskbarOpenbox(Taskbar):
