@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <thread>
 
 #include "vcl/posix/desktop.h"
@@ -59,9 +58,7 @@ std::unique_ptr<vcl::Platform> OpenDisplay() {
     return vcl::wayland::Open(std::move(compositor));
   if (compositor && !HasXDisplay()) return vcl::wayland::Open(std::move(compositor));
   if (!compositor && !HasXDisplay()) {
-    std::string why = "cannot reach the Wayland compositor";
-    vcl::wayland::Display::SocketPath(&why);
-    std::fprintf(stderr, "jestro: %s\n", why.c_str());
+    std::fputs("jestro: cannot open the display\n", stderr);
     std::exit(1);
   }
   compositor.reset();

@@ -1,15 +1,17 @@
 """The manual page held against the program: each reason the page gives for exit status 1
-is brought about here, and the real program must end with exit code 1 and the very line
-the page shows. A reason documented without a case here, or a case the page leaves out,
-fails the test."""
+is brought about here, in each way this test knows, and the real program must end with exit
+code 1 and the very line the page shows. A reason documented without a case here, or a case
+the page leaves out, fails the test."""
 
 import os
 import re
 import subprocess
 import unittest
 
+from harness.fake_x import display_without_extensions
 from harness.jestro import SETUP, JestroCase
 from harness.program import throwaway_env
+from harness.x11 import XServer
 from test_environment import SILENCE_GIVEN_UP_WITHIN_S, free_abstract_x_display, silent_listener
 from test_faults import quiet_sanitizer_env
 
@@ -52,17 +54,24 @@ class ManualPage(JestroCase):
             return self.run_alone(throwaway_env(self.home(), f":{number}"),
                                   SILENCE_GIVEN_UP_WITHIN_S)
 
-    def platform_without_windows(self):
-        env = throwaway_env(self.home(), self.x.display)
-        env["QT_QPA_PLATFORM"] = "vnc"
+    def no_display_in_a_wayland_session(self):
+        env = throwaway_env(self.home())
+        env.update(XDG_SESSION_TYPE="wayland", WAYLAND_DISPLAY="wayland-none")
         return self.run_alone(env)
 
-    def no_runtime_dir(self):
-        if os.path.isdir(f"/run/user/{os.geteuid()}"):
-            self.skipTest("this machine has a runtime directory for the user")
-        env = throwaway_env(self.home(0o755), self.x.display)
-        del env["XDG_RUNTIME_DIR"]
-        return self.run_alone(env)
+    def no_such_screen(self):
+        return self.run_alone(throwaway_env(self.home(), f"{self.x.display}.1"))
+
+    def no_true_colour(self):
+        (self.artifacts / "16-bit").mkdir()
+        shallow = XServer(self.artifacts / "16-bit", depth=16).start()
+        self.addCleanup(shallow.stop)
+        return self.run_alone(throwaway_env(self.home(), shallow.display))
+
+    def no_keyboard_extension(self):
+        number = free_abstract_x_display()
+        with display_without_extensions(f"\0/tmp/.X11-unix/X{number}"):
+            return self.run_alone(throwaway_env(self.home(), f":{number}"))
 
     def display_goes_away(self):
         self.jestro(extra_env=quiet_sanitizer_env())
@@ -72,29 +81,27 @@ class ManualPage(JestroCase):
         xvfb.wait()
         return self.exit_code(ENDS_WITHIN_S), self.program.output()[1].splitlines()
 
-    # The page's line, the line the program writes, and how to bring it about. The X server
-    # dies last: it is the test's own.
+    # The page's line, and the ways to bring it about: the program writes that line for each.
+    # The X server dies last: it is the test's own.
     CASES = {
         "jestro: cannot open the display":
-            ("jestro: cannot open the display", no_display),
-        "jestro: the display does not answer":
-            ("jestro: the display does not answer", silent_display),
-        'jestro: cannot show windows on the platform "name"':
-            ('jestro: cannot show windows on the platform "vnc"', platform_without_windows),
-        "jestro: no private runtime directory (XDG_RUNTIME_DIR)":
-            ("jestro: no private runtime directory (XDG_RUNTIME_DIR)", no_runtime_dir),
-        "jestro: the display went away":
-            ("jestro: the display went away", display_goes_away),
+            (no_display, no_such_screen, no_display_in_a_wayland_session),
+        "jestro: the display does not answer": (silent_display,),
+        "jestro: the display shows no true colour": (no_true_colour,),
+        "jestro: the display has no usable keyboard": (no_keyboard_extension,),
+        "jestro: the display went away": (display_goes_away,),
     }
 
     def test_each_reason_of_exit_status_1_ends_the_program_with_its_line(self):
         documented = documented_failures(os.environ["JESTRO_MANUAL"])
         self.assertCountEqual(documented, self.CASES, "the page's reasons, the cases here")
-        for reason, (line, bring_about) in self.CASES.items():
-            with self.subTest(reason), self.step(f"{reason}: exit code 1 and that line"):
-                code, lines = bring_about(self)
-                self.log(f"exit code {code}, stderr {lines}")
-                self.assertEqual((code, lines), (1, [line]))
+        for line, ways in self.CASES.items():
+            for bring_about in ways:
+                what = bring_about.__name__.replace("_", " ")
+                with self.subTest(line, way=what), self.step(f"{what}: exit code 1 and {line}"):
+                    code, lines = bring_about(self)
+                    self.log(f"exit code {code}, stderr {lines}")
+                    self.assertEqual((code, lines), (1, [line]))
 
 
 if __name__ == "__main__":

@@ -84,13 +84,9 @@ const zxdg_output_v1_listener kLogical = {LogicalPosition, LogicalSize, LogicalD
 // Bound at version 2: the later events never come.
 const wl_output_listener kOutput = {Geometry, Mode, Done, OutputScale, nullptr, nullptr};
 
-}  // namespace
-
-std::string Display::SocketPath(std::string* why) {
-  auto fail = [why](const char* reason) {
-    if (why) *why = reason;
-    return std::string();
-  };
+// The path of the compositor's socket, or empty when the environment names none that can
+// be (no runtime directory for a relative name, a name too long).
+std::string SocketPath() {
   std::string_view name = Env("WAYLAND_DISPLAY");
   if (name.empty()) name = "wayland-0";
   std::string path;
@@ -98,14 +94,14 @@ std::string Display::SocketPath(std::string* why) {
     path = name;
   } else {
     const std::string_view runtime = Env("XDG_RUNTIME_DIR");
-    if (runtime.empty() || runtime.front() != '/')
-      return fail("no runtime directory (XDG_RUNTIME_DIR) names the Wayland socket's place");
+    if (runtime.empty() || runtime.front() != '/') return {};
     path = std::string(runtime) + "/" + std::string(name);
   }
-  if (path.size() >= sizeof(sockaddr_un::sun_path))
-    return fail("the Wayland socket's path is too long");
+  if (path.size() >= sizeof(sockaddr_un::sun_path)) return {};
   return path;
 }
+
+}  // namespace
 
 std::unique_ptr<Display> Display::Connect() {
   const std::string path = SocketPath();

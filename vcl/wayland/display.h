@@ -46,9 +46,6 @@ struct Output {
 
 class Display {
  public:
-  // The path of the compositor's socket, or empty with `why` set when the environment
-  // names none that can be (no runtime directory for a relative name, a name too long).
-  static std::string SocketPath(std::string* why = nullptr);
   // Connects and learns the globals; null when the compositor is not there, refuses,
   // or does not answer in time.
   static std::unique_ptr<Display> Connect();

@@ -291,6 +291,7 @@ void FormWindow::SyncVisible() {
   if (!form_.Visible()) {
     if (!shown_) return;
     shown_ = false;
+    managed_ = false;
     centre_when_framed_ = false;  // later showings keep the place
     fit_when_framed_ = false;
     xcb_unmap_window(connection, window_);
@@ -350,11 +351,29 @@ void FormWindow::Report() {
   if (left != form_.Left() || top != form_.Top()) input::Moved(form_, left, top);
 }
 
+TRect FormWindow::Frame() const {
+  return {at_x_, at_y_, size_.Width + frame_[0] + frame_[1], size_.Height + frame_[2] + frame_[3]};
+}
+
+// Where the frame stands, as the server has it: a move asked for may have been refused.
+bool FormWindow::Locate() {
+  Display& x = platform_.X();
+  const auto where = x.Ask(xcb_translate_coordinates_reply,
+                           xcb_translate_coordinates(x.Connection(), window_, x.Root(), 0, 0));
+  if (!where) return false;
+  at_x_ = where->dst_x - frame_[0];
+  at_y_ = where->dst_y - frame_[2];
+  return true;
+}
+
+bool FormWindow::InReach() {
+  return !shown_ || !Locate() || CurrentDesktop(platform_.X()).InReach(Frame());
+}
+
 // A window opens whole on a monitor, or with its title bar and close box on one.
 void FormWindow::KeepWhole() {
   const TDesktop desktop = CurrentDesktop(platform_.X());
-  const TRect frame{at_x_, at_y_, size_.Width + frame_[0] + frame_[1],
-                    size_.Height + frame_[2] + frame_[3]};
+  const TRect frame = Frame();
   if (desktop.InReach(frame)) return;
   const TRect fitted = desktop.Fitted(frame);
   at_x_ = fitted.Left;
@@ -369,16 +388,20 @@ void FormWindow::KeepWhole() {
 void FormWindow::Activate() {
   if (!shown_) return;
   xcb_connection_t* connection = platform_.X().Connection();
-  const std::uint32_t above = XCB_STACK_MODE_ABOVE;
-  xcb_configure_window(connection, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
-  if (platform_.X().WindowManaged()) {
-    AskWindowManager(platform_.X(), window_, platform_.X().Atom()._NET_ACTIVE_WINDOW,
-                     {kSourcePager, platform_.UserTime(), 0});
-    if (OutOfView()) BringBack();
-  } else {
-    // Without a window manager nobody else gives it the keyboard.
+  if (!platform_.X().WindowManaged()) {
+    // Without a window manager nobody else raises it or gives it the keyboard.
+    const std::uint32_t above = XCB_STACK_MODE_ABOVE;
+    xcb_configure_window(connection, window_, XCB_CONFIG_WINDOW_STACK_MODE, &above);
     xcb_set_input_focus(connection, XCB_INPUT_FOCUS_PARENT, window_, XCB_CURRENT_TIME);
+    return;
   }
+  // The window manager raises the window it activates. Asked by the program itself to
+  // restack, some (icewm) mark the window as wanting attention, which lists it on the
+  // taskbar.
+  AskWindowManager(platform_.X(), window_, platform_.X().Atom()._NET_ACTIVE_WINDOW,
+                   {kSourcePager, platform_.UserTime(), 0});
+  // A window the window manager has not mapped yet comes up in view anyway.
+  if (managed_ && OutOfView()) BringBack();
 }
 
 xcb_window_t FormWindow::Top() const {
@@ -497,11 +520,16 @@ void FormWindow::Handle(const xcb_generic_event_t& event) {
       break;
     }
     case XCB_MAP_NOTIFY:
+      managed_ = shown_;
+      platform_.CheckInView();
+      break;
     case XCB_UNMAP_NOTIFY:
       platform_.CheckInView();
       break;
     case XCB_BUTTON_PRESS:
       Press(reinterpret_cast<const xcb_button_press_event_t&>(event));
+      // A click on a form a modal one blocks brings the modal one back, minimised or not.
+      input::BlockedFormActivated(form_);
       break;
     case XCB_BUTTON_RELEASE: {
       const auto& release = reinterpret_cast<const xcb_button_release_event_t&>(event);
@@ -519,9 +547,13 @@ void FormWindow::Handle(const xcb_generic_event_t& event) {
       break;
     case XCB_FOCUS_IN: {
       const auto& focus = reinterpret_cast<const xcb_focus_in_event_t&>(event);
+      // Not the focus moves a grab makes (a window manager's menu or Alt+Tab).
       if (focus.detail != XCB_NOTIFY_DETAIL_POINTER && focus.mode != XCB_NOTIFY_MODE_GRAB &&
-          focus.mode != XCB_NOTIFY_MODE_UNGRAB)
+          focus.mode != XCB_NOTIFY_MODE_UNGRAB) {
         drawn_->FocusIn();
+        // So does activating it, by a taskbar or the window manager.
+        input::BlockedFormActivated(form_);
+      }
       break;
     }
     case XCB_FOCUS_OUT: {
@@ -583,17 +615,14 @@ void FormWindow::FrameExtentsChanged() {
 }
 
 void FormWindow::Configured(const xcb_configure_notify_event_t& event) {
-  if (event.window != window_ || !shown_) return;
-  Display& x = platform_.X();
-  const auto where = x.Ask(xcb_translate_coordinates_reply,
-                           xcb_translate_coordinates(x.Connection(), window_, x.Root(), 0, 0));
-  if (!where) return;
-  at_x_ = where->dst_x - frame_[0];
-  at_y_ = where->dst_y - frame_[2];
-  if (centre_when_framed_) return;
+  if (event.window != window_ || !shown_ || !Locate() || centre_when_framed_) return;
   Report();
-  // The modal window moved off every monitor, by the user or another program, comes back.
-  if (&form_ == Application->ModalForm()) KeepWhole();
+  // The modal window moved off every monitor, by the user or another program, comes back;
+  // while the cover is up, again and again until the window manager lets it.
+  if (&form_ == Application->ModalForm()) {
+    KeepWhole();
+    platform_.CheckInView();
+  }
 }
 
 }  // namespace vcl::x11

@@ -41,6 +41,10 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   // Requests the window back from whatever the window manager did to it.
   void BringBack();
   bool OutOfView() const;
+  // Its title bar and buttons on a monitor, where the server has it now.
+  bool InReach();
+  // Moves the frame into the nearest monitor as little as it takes, if it is not in reach.
+  void KeepWhole();
   // Brings the window to the front with the keyboard focus.
   void Activate();
   void KeyPressed(const posix::KeyPress& press);
@@ -62,7 +66,8 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   void SyncHints();
   void SyncIcon();
   void Center();
-  void KeepWhole();
+  bool Locate();
+  TRect Frame() const;
   void Report();
   void Configured(const xcb_configure_notify_event_t& event);
   void FrameExtentsChanged();
@@ -78,6 +83,7 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   std::unique_ptr<ScreenCover> cover_;
   TRect pending_{};  // buffer pixels still to copy
   bool shown_ = false;
+  bool managed_ = false;  // mapped by the window manager since it was shown
   bool centre_when_framed_ = false;
   bool fit_when_framed_ = false;
   int frame_[4] = {0, 0, 0, 0};  // left, right, top, bottom

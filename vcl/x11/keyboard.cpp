@@ -10,6 +10,9 @@
 namespace vcl::x11 {
 
 namespace {
+// The extension absent, or the keyboard or its keymap unreadable through it.
+constexpr char kNoKeyboard[] = "jestro: the display has no usable keyboard";
+
 // The part of every XKB event that says which kind it is.
 struct XkbEventHead {
   std::uint8_t response_type;
@@ -28,13 +31,13 @@ Keyboard::Keyboard(const Display& display) : display_(display) {
     if (!xkb_x11_setup_xkb_extension(
             connection, XKB_X11_MIN_MAJOR_XKB_VERSION, XKB_X11_MIN_MINOR_XKB_VERSION,
             XKB_X11_SETUP_XKB_EXTENSION_NO_FLAGS, nullptr, nullptr, &first_event, nullptr))
-      Refuse("jestro: the display has no keyboard extension");
+      Refuse(kNoKeyboard);
     device_ = xkb_x11_get_core_keyboard_device_id(connection);
   }
   first_event_ = first_event;
   context_ = xkb_context_new(
       xkb_context_flags(XKB_CONTEXT_NO_DEFAULT_INCLUDES | XKB_CONTEXT_NO_ENVIRONMENT_NAMES));
-  if (!context_ || device_ < 0) Refuse("jestro: the display has no keyboard");
+  if (!context_ || device_ < 0) Refuse(kNoKeyboard);
   const std::uint16_t events = XCB_XKB_EVENT_TYPE_NEW_KEYBOARD_NOTIFY |
                                XCB_XKB_EVENT_TYPE_MAP_NOTIFY | XCB_XKB_EVENT_TYPE_STATE_NOTIFY;
   const std::uint16_t map_parts =
@@ -60,7 +63,7 @@ void Keyboard::Load() {
   display_.CheckAlive();
   if (!state) {
     xkb_keymap_unref(keymap);
-    if (!state_) Refuse("jestro: the display's keymap cannot be read");
+    if (!state_) Refuse(kNoKeyboard);
     return;  // the keymap before goes on
   }
   xkb_state_unref(state_);

@@ -17,8 +17,8 @@ namespace {
 // restack against it forever.
 constexpr int kMostGoingOver = 5;
 constexpr std::chrono::seconds kFightSpan{1};
-// How long the window manager has to give the modal window back: well inside the half
-// second after which a screen that takes no clicks looks frozen.
+// How long the window manager has to give the modal window back or let it be moved back:
+// well inside the half second after which a screen that takes no clicks looks frozen.
 constexpr std::chrono::milliseconds kGiveBackWithin{250};
 
 // A 32-bit true-colour visual of the screen, for a window whose pixels can be clear.
@@ -54,6 +54,7 @@ void ScreenCover::Hide() {
   if (!visible_) return;
   visible_ = false;
   lost_ = false;
+  watch_.Reset();
   StopTimer(check_);
   StopTimer(deadline_);
   Lower();
@@ -247,39 +248,45 @@ void ScreenCover::Place(xcb_window_t window, xcb_window_t sibling, xcb_stack_mod
                        XCB_CONFIG_WINDOW_SIBLING | XCB_CONFIG_WINDOW_STACK_MODE, values);
 }
 
-// Keeping the modal window in view: whatever the window manager does to it (iconify,
-// roll up, another desktop) is undone at once; when it is not back within the
-// deadline, the cover steps down until it is.
+// Keeping the modal window in view and within reach: whatever the window manager does
+// to it (iconify, roll up, another desktop, a move off every monitor) is undone at once;
+// when it is not back within the deadline, the cover steps down until it is.
 void ScreenCover::CheckInView() {
   if (!visible_ || check_) return;
   // After the window manager's burst of changes.
   check_ = platform_.Loop().StartTimer(std::chrono::milliseconds(0), [this] {
     StopTimer(check_);
-    Check();
+    Carry(watch_.Checked(Look()));
   });
 }
 
-void ScreenCover::Check() {
+FormWindow* ScreenCover::ShownModal() const {
   const TForm* form = Application ? Application->ModalForm() : nullptr;
   FormWindow* modal = form ? platform_.WindowOf(*form) : nullptr;
-  if (!modal || !modal->Shown() || !modal->OutOfView()) {
-    StopTimer(deadline_);
-    SetLost(false);
-    return;
-  }
-  if (lost_ || deadline_) return;
-  modal->BringBack();
-  platform_.X().Flush();
-  deadline_ = platform_.Loop().StartTimer(kGiveBackWithin, [this] {
-    StopTimer(deadline_);
-    GiveUp();
-  });
+  return modal && modal->Shown() ? modal : nullptr;
 }
 
-void ScreenCover::GiveUp() {
-  const TForm* form = Application ? Application->ModalForm() : nullptr;
-  const FormWindow* modal = form ? platform_.WindowOf(*form) : nullptr;
-  SetLost(modal && modal->Shown() && modal->OutOfView());
+TModalWatch::Seen ScreenCover::Look() const {
+  FormWindow* modal = ShownModal();
+  if (!modal) return {};
+  return {.hidden = modal->OutOfView(), .out_of_reach = !modal->InReach()};
+}
+
+void ScreenCover::Carry(TModalWatch::Steps steps) {
+  if (FormWindow* modal = ShownModal()) {
+    if (steps.bring_back) modal->BringBack();
+    if (steps.move_back) modal->KeepWhole();
+    platform_.X().Flush();
+  }
+  if (steps.stop_deadline) StopTimer(deadline_);
+  if (steps.start_deadline) {
+    StopTimer(deadline_);
+    deadline_ = platform_.Loop().StartTimer(kGiveBackWithin, [this] {
+      StopTimer(deadline_);
+      Carry(watch_.DeadlinePassed(Look()));
+    });
+  }
+  SetLost(watch_.Lost());
 }
 
 void ScreenCover::SetLost(bool lost) {

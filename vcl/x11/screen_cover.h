@@ -3,8 +3,8 @@
 // screen looks untouched but the programs beneath get no input. It has no taskbar
 // entry and never takes the focus. Our windows lie above it; without a window manager
 // so do they above any window mapped later. It never stands alone over the screen:
-// while it is up, the application's modal window stays in view, and if the window
-// manager keeps that window out of view, the cover steps down until it is back.
+// while it is up, the application's modal window stays in view and within reach, and
+// if the window manager keeps it out of either, the cover steps down until it is back.
 
 #include <xcb/xcb.h>
 
@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "vcl/modal_watch.h"
 #include "vcl/posix/event_loop.h"
 
 namespace vcl::x11 {
 
+class FormWindow;
 class X11Platform;
 
 class ScreenCover {
@@ -57,8 +59,9 @@ class ScreenCover {
   xcb_window_t TopmostIntruder(const std::vector<xcb_window_t>& higher, xcb_window_t cover);
   bool WorthGoingOver(xcb_window_t window);
   void Place(xcb_window_t window, xcb_window_t sibling, xcb_stack_mode_t mode);
-  void Check();
-  void GiveUp();
+  FormWindow* ShownModal() const;
+  TModalWatch::Seen Look() const;
+  void Carry(TModalWatch::Steps steps);
   void SetLost(bool lost);
   void StopTimer(posix::EventLoop::TimerId& id);
 
@@ -67,7 +70,8 @@ class ScreenCover {
   std::map<xcb_window_t, Fight> fights_;
   std::string title_;
   bool visible_ = false;
-  bool lost_ = false;  // the modal window is out of view: the cover has stepped down
+  TModalWatch watch_;
+  bool lost_ = false;  // the modal window is out of view or reach: the cover has stepped down
   posix::EventLoop::TimerId check_ = 0;
   posix::EventLoop::TimerId deadline_ = 0;
 };

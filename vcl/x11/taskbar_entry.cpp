@@ -34,8 +34,10 @@ TaskbarEntry::TaskbarEntry(const Display& display, std::function<void()> activat
                     values);
   const Atoms& atom = display.Atom();
   Replace(display, window_, atom.WM_CLIENT_LEADER, XCB_ATOM_WINDOW, 32, &window_, 1);
+  // It takes the focus as a window the user works in would: a window manager (kwin) keeps
+  // one that takes none from the taskbar and shows it instead of iconifying it.
   const std::uint32_t hints[9] = {
-      kInputHint | kStateHint | kWindowGroupHint, 0, kIconicState, 0, 0, 0, 0, 0, window_};
+      kInputHint | kStateHint | kWindowGroupHint, 1, kIconicState, 0, 0, 0, 0, 0, window_};
   Replace(display, window_, XCB_ATOM_WM_HINTS, XCB_ATOM_WM_HINTS, 32, hints, 9);
   const xcb_atom_t protocols[] = {atom.WM_DELETE_WINDOW};
   Replace(display, window_, atom.WM_PROTOCOLS, XCB_ATOM_ATOM, 32, protocols, 1);

@@ -5,6 +5,7 @@ the cover; once the dialog has closed the windows beneath take clicks again."""
 
 import os
 import re
+import time
 from dataclasses import astuple
 from pathlib import Path
 
@@ -18,6 +19,8 @@ BENEATH = Rect(60, 60, 600, 240)  # clear of the setup window, which a click wou
 BENEATH_POINT = (560, 200)
 DESKTOP_POINT = (900, 650)
 SECOND_MONITOR_BENEATH = Rect(1300, 200, 500, 350)
+DESKTOP_READY_S = 10  # a busy machine's "at once"
+CLICK_AGAIN_S = 1
 
 
 class ClickLog:
@@ -141,8 +144,10 @@ class CoverChecks(JestroCase):
                 self.beneath_points.append(SECOND_MONITOR_BENEATH.centre)
             for log in self.beneath:
                 log.mark()
-                self.x.click(*self.x.client_rect(log.window).centre)
-                self.wait_until(log.input_since_mark, 2, f"{log.title} logs a click")
+                # A window manager still busy managing the window may let a click go by.
+                self.wait_until(lambda log=log: log.input_since_mark() or self.x.click(
+                    *self.x.client_rect(log.window).centre) or time.sleep(CLICK_AGAIN_S),
+                                DESKTOP_READY_S, f"{log.title} logs a click")
             self.desktop_before = self.shot("before")
 
     def check_the_cover(self, dialog):
