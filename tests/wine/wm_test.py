@@ -198,7 +198,6 @@ class WineHidingNone(HidingCase):
 
 class WineHidingOpenbox(HidingCase):
     window_manager = "openbox-debian"
-    untold = ("rolled up",)
 
 
 class WineHidingXfwm4(HidingCase):
@@ -218,7 +217,9 @@ class WineHidingMetacity(HidingCase):
 
 class WineHidingKWin(HidingCase):
     window_manager = "kwin_x11"
-    untold = ("rolled up", "sent to desktop 2", "desktop 2 shown")  # answered in some runs
+    # kwin tells Wine of these only by taking the focus away, and after an iconify it
+    # gives the restored dialog no focus to take.
+    untold = ("rolled up", "sent to desktop 2")
 
 
 class WineHighDpi(WineCase):
