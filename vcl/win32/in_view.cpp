@@ -46,7 +46,7 @@ RECT TitleBar(HWND window) {
 }
 
 bool reclaiming = false;
-bool restoring_later = false;
+HWND restoring_later = nullptr;
 
 void RestoreNow(HWND window) {
   ShowWindow(window, SW_RESTORE);
@@ -61,7 +61,7 @@ HWND OverCoverWindow() {
 }
 
 void Reclaim(HWND window) {
-  if (reclaiming || restoring_later) return;
+  if (reclaiming || restoring_later == window) return;
   reclaiming = true;
   if (IsIconic(window)) {
     RestoreNow(window);
@@ -69,7 +69,7 @@ void Reclaim(HWND window) {
     // A window manager may have hidden it where the system cannot tell: minimised
     // and then restored, it is shown again whatever had hidden it.
     ShowWindow(window, SW_SHOWMINNOACTIVE);
-    restoring_later = true;
+    restoring_later = window;
     SetTimer(window, kRestoreTimer, kRestoreMs, nullptr);
   }
   reclaiming = false;
@@ -101,8 +101,8 @@ bool KeepInView(TForm& form, HWND window, UINT message, WPARAM wparam, LPARAM lp
                 LRESULT& result) {
   if (message == WM_TIMER && wparam == kRestoreTimer) {
     KillTimer(window, kRestoreTimer);
-    restoring_later = false;
-    if (OverCover(form) && IsIconic(window)) {
+    restoring_later = nullptr;
+    if (form.Visible() && IsIconic(window)) {
       reclaiming = true;
       RestoreNow(window);
       reclaiming = false;
