@@ -10,5 +10,7 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   vcl::TApplication application(*platform);
   StartUp();
   vcl::Application->Run();
-  return 0;
+  // The windows go with the process. Destroyed one by one, each shown one would be
+  // hidden first, and a hide may wait on a window manager that never answers.
+  ExitProcess(0);
 }

@@ -68,6 +68,21 @@ class ByMouse(WineCase, WholeRun):
             self.assertEqual(self.exit_code(AT_ONCE_S), 0)
 
 
+class WineEndNone(WineCase):
+    """Without a window manager no hide is ever answered: a program that hid or
+    destroyed its shown windows one by one on the way out would end seconds late."""
+
+    window_manager = False
+
+    def test_cancel_ends_the_program_at_once(self):
+        self.jestro()
+        setup = self.window(SETUP, timeout_s=10)
+        self.wait_until(lambda: placed(self.x, setup), 10, "the window stands still")
+        with self.step("Cancel clicked ends the process with exit code 0 at once"):
+            self.x.click_client(setup, *SETUP_BUTTON2)
+            self.assertEqual(self.exit_code(AT_ONCE_S), 0)
+
+
 class WineMouseOpenbox(ByMouse):
     window_manager = True
 
@@ -198,7 +213,6 @@ class WineHidingNone(HidingCase):
 
 class WineHidingOpenbox(HidingCase):
     window_manager = "openbox-debian"
-    untold = ("rolled up",)
 
 
 class WineHidingXfwm4(HidingCase):
@@ -218,7 +232,9 @@ class WineHidingMetacity(HidingCase):
 
 class WineHidingKWin(HidingCase):
     window_manager = "kwin_x11"
-    untold = ("rolled up", "sent to desktop 2", "desktop 2 shown")  # answered in some runs
+    # kwin tells Wine of these only by taking the focus away, and after an iconify it
+    # gives the restored dialog no focus to take.
+    untold = ("rolled up", "sent to desktop 2")
 
 
 class WineHighDpi(WineCase):

@@ -15,6 +15,12 @@ constexpr UINT kRestore = WM_APP + 1;
 constexpr UINT kBackOnAMonitor = WM_APP + 2;
 // Out of view for longer than this, the cover steps down.
 constexpr DWORD kStepDownMs = 400;
+// A form minimised to be shown again is restored this much later, once a window
+// manager has surely taken the minimise: asked at once, its restore may reach the
+// manager while the window is still mapped, go unanswered, and leave the window
+// minimised after all.
+constexpr UINT_PTR kRestoreTimer = 3;
+constexpr UINT kRestoreMs = 150;
 
 const TForm* ShownCover() {
   for (const TForm* form : Application->Forms())
@@ -40,6 +46,12 @@ RECT TitleBar(HWND window) {
 }
 
 bool reclaiming = false;
+HWND restoring_later = nullptr;
+
+void RestoreNow(HWND window) {
+  ShowWindow(window, SW_RESTORE);
+  SetForegroundWindow(window);
+}
 
 }  // namespace
 
@@ -49,13 +61,17 @@ HWND OverCoverWindow() {
 }
 
 void Reclaim(HWND window) {
-  if (reclaiming) return;
+  if (reclaiming || restoring_later == window) return;
   reclaiming = true;
-  // A window manager may have hidden it where the system cannot tell: minimised
-  // and restored, it is shown again whatever had hidden it.
-  if (!IsIconic(window)) ShowWindow(window, SW_SHOWMINNOACTIVE);
-  ShowWindow(window, SW_RESTORE);
-  SetForegroundWindow(window);
+  if (IsIconic(window)) {
+    RestoreNow(window);
+  } else {
+    // A window manager may have hidden it where the system cannot tell: minimised
+    // and then restored, it is shown again whatever had hidden it.
+    ShowWindow(window, SW_SHOWMINNOACTIVE);
+    restoring_later = window;
+    SetTimer(window, kRestoreTimer, kRestoreMs, nullptr);
+  }
   reclaiming = false;
 }
 
@@ -83,6 +99,16 @@ void BackOnAMonitor(HWND window) {
 
 bool KeepInView(TForm& form, HWND window, UINT message, WPARAM wparam, LPARAM lparam,
                 LRESULT& result) {
+  if (message == WM_TIMER && wparam == kRestoreTimer) {
+    KillTimer(window, kRestoreTimer);
+    restoring_later = nullptr;
+    if (form.Visible() && IsIconic(window)) {
+      reclaiming = true;
+      RestoreNow(window);
+      reclaiming = false;
+    }
+    return true;
+  }
   if (message == kRestore || message == kBackOnAMonitor) {
     if (OverCover(form)) (message == kRestore ? Reclaim : BackOnAMonitor)(window);
     return true;

@@ -22,7 +22,8 @@ inline constexpr UINT kWatchMs = 100;
 // The window of the modal form shown over the cover, or null.
 HWND OverCoverWindow();
 
-// Brings a modal form back into view and to the front, from whatever hid it.
+// Brings a modal form back into view and to the front, from whatever hid it; one
+// that was not minimised comes back a moment later.
 void Reclaim(HWND window);
 
 // Puts a window whose title bar is on no monitor back inside the nearest one.
