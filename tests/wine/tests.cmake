@@ -43,7 +43,7 @@ set_tests_properties(wine.prank PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
 # The shipped program under each window manager and none, driven through the harness,
 # each class in a process (and prefix) of its own: every way of hiding the dialog, the
 # whole prank by mouse, the end without one, storms (openbox, icewm), 200 %.
-foreach(case IN ITEMS WineHidingNone WineHidingOpenbox WineHidingXfwm4 WineHidingIceWM
+foreach(case IN ITEMS WineHidingNone WineHandOverNone WineHidingOpenbox WineHidingXfwm4 WineHidingIceWM
                       WineHidingMetacity WineHidingKWin WineEndNone WineMouseOpenbox WineMouseXfwm4
                       WineMouseIceWM WineMouseMetacity WineMouseKWin WineStormOpenbox
                       WineStormIceWM WineHighDpi)

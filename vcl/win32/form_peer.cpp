@@ -7,6 +7,7 @@
 #include "vcl/input.h"
 #include "vcl/win32/app_window.h"
 #include "vcl/win32/container.h"
+#include "vcl/win32/hide_later.h"
 #include "vcl/win32/in_view.h"
 #include "vcl/win32/look.h"
 #include "vcl/win32/native.h"
@@ -49,6 +50,7 @@ constexpr UINT kPlacingMs = 500;
 class FormPeer : public ContainerPeer {
  public:
   explicit FormPeer(TControl& form) : ContainerPeer(form), form_(static_cast<TForm&>(form)) {}
+  ~FormPeer() override { KeepShown(Window()); }
 
   bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
     if (KeepInView(form_, Window(), message, wparam, lparam, result)) return true;
@@ -126,9 +128,10 @@ class FormPeer : public ContainerPeer {
         KillTimer(Window(), kWatchTimer);
     }
     if (!form_.Visible()) {
-      ShowWindow(Window(), SW_HIDE);
+      if (IsWindowVisible(Window())) HideLater(Window(), form_.IsScreenCover());
       return;
     }
+    KeepShown(Window());
     ShowTaskbarEntry();
     placing_ = true;
     SetTimer(Window(), kPlacingTimer, kPlacingMs, nullptr);
@@ -197,7 +200,8 @@ class FormPeer : public ContainerPeer {
       previous_active_ = GetActiveWindow();
       for (TForm* other : Application->Forms()) {
         const HWND window = NativeWindow(*other);
-        if (other == &form_ || !window || !IsWindowVisible(window) || !IsWindowEnabled(window))
+        if (other == &form_ || !window || !IsWindowVisible(window) || HidingLater(window) ||
+            !IsWindowEnabled(window))
           continue;
         EnableWindow(window, FALSE);
         disabled_.push_back(window);
@@ -206,7 +210,8 @@ class FormPeer : public ContainerPeer {
     }
     for (HWND window : disabled_) EnableWindow(window, TRUE);
     disabled_.clear();
-    if (previous_active_ && IsWindowVisible(previous_active_)) SetActiveWindow(previous_active_);
+    if (previous_active_ && IsWindowVisible(previous_active_) && !HidingLater(previous_active_))
+      SetActiveWindow(previous_active_);
     previous_active_ = nullptr;
   }
 
