@@ -151,6 +151,12 @@ class WineHandOverNone(WineCase):
                              "the cover up without the dialog")
 
 
+class WineMouseNone(ByMouse):
+    window_manager = False
+    # Wine holds a hide for a window manager's answer before the window goes.
+    handover_s = WineHandOverNone.HIDE_HELD_S
+
+
 class WineMouseOpenbox(ByMouse):
     window_manager = True
 
