@@ -44,8 +44,7 @@ FrameStyle StyleOf(const TForm& form) {
 }
 
 // How long after a show a move is the window manager's placement, not the user's.
-constexpr UINT_PTR kPlacingTimer = 1;
-constexpr UINT kPlacingMs = 500;
+constexpr DWORD kPlacingMs = 500;
 
 class FormPeer : public ContainerPeer {
  public:
@@ -64,9 +63,9 @@ class FormPeer : public ContainerPeer {
           GetWindowRect(Window(), &frame);
           // A window manager's placement of a window just shown where the form
           // stands is undone: it comes back exactly where it was.
-          if (placing_ &&
+          if (Placing() &&
               (frame.left != Scaled(form_.Left()) || frame.top != Scaled(form_.Top()))) {
-            EndPlacing();
+            placing_ = false;
             SyncBounds();
             return true;
           }
@@ -75,9 +74,7 @@ class FormPeer : public ContainerPeer {
         return true;
       case WM_TIMER:
         if (wparam == kWatchTimer) WatchOverCover(Window());
-        if (wparam != kPlacingTimer) return wparam == kWatchTimer;
-        EndPlacing();
-        return true;
+        return wparam == kWatchTimer;
       case WM_ACTIVATE:
         // Behind a modal form, this one hands the activation to it, and brings it
         // back if a window manager has minimised it.
@@ -134,7 +131,7 @@ class FormPeer : public ContainerPeer {
     KeepShown(Window());
     ShowTaskbarEntry();
     placing_ = true;
-    SetTimer(Window(), kPlacingTimer, kPlacingMs, nullptr);
+    placing_since_ = GetTickCount();
     ShowWindow(Window(), form_.IsScreenCover() ? SW_SHOWNA : SW_SHOW);
   }
 
@@ -215,10 +212,10 @@ class FormPeer : public ContainerPeer {
     previous_active_ = nullptr;
   }
 
-  void EndPlacing() {
-    placing_ = false;
-    KillTimer(Window(), kPlacingTimer);
-  }
+  // Counted in time, not by a timer's tick: a move reported late, once the loop
+  // was held up (by a hide waiting for a window manager's answer), is nobody's
+  // placement.
+  bool Placing() const { return placing_ && GetTickCount() - placing_since_ < kPlacingMs; }
 
   bool FocusActiveControl() {
     TWinControl* active = form_.ActiveControl();
@@ -231,6 +228,7 @@ class FormPeer : public ContainerPeer {
   std::vector<HWND> disabled_;
   HWND previous_active_ = nullptr;
   bool placing_ = false;
+  DWORD placing_since_ = 0;
 };
 
 }  // namespace
