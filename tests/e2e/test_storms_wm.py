@@ -88,7 +88,11 @@ class StormCase(JestroCase):
                        check=False)
         elif kind == "key":
             self.x.run("xdotool", "key", rnd.choice(KEYS), check=False)
-        elif own:
+        elif not own:
+            # None of the program's windows on this desktop (the pager showed another
+            # before they opened): a pager still switches desktops.
+            self.pager.switch_to_desktop(rnd.randrange(2))
+        else:
             window = rnd.choice(own)
             other = rnd.randrange(2)
             action = rnd.choice([
