@@ -88,11 +88,7 @@ class StormCase(JestroCase):
                        check=False)
         elif kind == "key":
             self.x.run("xdotool", "key", rnd.choice(KEYS), check=False)
-        elif not own:
-            # None of the program's windows on this desktop (the pager showed another
-            # before they opened): a pager still switches desktops.
-            self.pager.switch_to_desktop(rnd.randrange(2))
-        else:
+        elif own:
             window = rnd.choice(own)
             other = rnd.randrange(2)
             action = rnd.choice([

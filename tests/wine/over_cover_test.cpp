@@ -105,7 +105,10 @@ TEST_P(OverCoverTest, TheDialogComesBackOrTheCoverStepsDown) {
     EXPECT_FALSE(minimised_at_once) << hiding.name << ": the request was not refused";
   }
   EXPECT_GE(answered_after_, 0) << hiding.name << ": not answered within " << kAnswerMs << " ms";
+  // As the user would after Win+D: every window back, before the next case.
   cover_->Hide();
+  if (IsIconic(win32::NativeWindow(*main_))) ShowWindow(win32::NativeWindow(*main_), SW_RESTORE);
+  RunFor(300);
 }
 
 const Hiding kHidings[] = {

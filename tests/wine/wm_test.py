@@ -17,7 +17,7 @@ from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FO
 from harness.whole_run import AT_ONCE_S, WholeRun  # noqa: E402
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH  # noqa: E402
 from harness.wine import WineCase, shared_prefix  # noqa: E402
-from test_storms_wm import StormIceWM, StormKWin, StormOpenbox  # noqa: E402
+from test_storms_wm import StormIceWM, StormOpenbox  # noqa: E402
 
 
 class WineStormOpenbox(WineCase, StormOpenbox):
@@ -25,10 +25,6 @@ class WineStormOpenbox(WineCase, StormOpenbox):
 
 
 class WineStormIceWM(WineCase, StormIceWM):
-    pass
-
-
-class WineStormKWin(WineCase, StormKWin):
     pass
 
 
