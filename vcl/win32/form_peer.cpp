@@ -133,7 +133,6 @@ class FormPeer : public ContainerPeer {
     placing_ = true;
     SetTimer(Window(), kPlacingTimer, kPlacingMs, nullptr);
     ShowWindow(Window(), form_.IsScreenCover() ? SW_SHOWNA : SW_SHOW);
-    StopFlashing(Window());
   }
 
   void SyncOwn(Aspect aspect) override {
