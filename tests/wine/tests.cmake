@@ -53,6 +53,16 @@ foreach(case IN ITEMS WineHidingNone WineHandOverNone WineHidingOpenbox WineHidi
     LABELS wine ENVIRONMENT "${wine_env}")
 endforeach()
 
+# Two monitors of different heights, as Windows reports them (tests/wine/monitors_test.py
+# says how Wine is brought to see both).
+foreach(case IN ITEMS monitors_test.WineMonitorsNone monitors_test.WineMonitorsKWin)
+  string(REGEX REPLACE ".*\\." "" name ${case})
+  add_test(NAME wine.${name} COMMAND ${Python3_EXECUTABLE} -B -m unittest -v ${case}
+           WORKING_DIRECTORY ${wine_dir})
+  set_tests_properties(wine.${name} PROPERTIES FIXTURES_REQUIRED wine_build TIMEOUT 300
+    LABELS wine ENVIRONMENT "${wine_env}")
+endforeach()
+
 # The renderer's text against the Windows program's, label by label, in the
 # screenshots the whole prank left.
 add_test(NAME wine.text COMMAND bash -c
