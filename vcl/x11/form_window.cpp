@@ -389,6 +389,15 @@ bool FormWindow::OutOfView() const {
   return shown_ && x11::OutOfView(platform_.X(), window_);
 }
 
+void FormWindow::KeepAbove() {
+  if (!shown_ || form_.FormStyle() != fsStayOnTop || !platform_.X().WindowManaged()) return;
+  const bool above = x11::KeptAbove(platform_.X(), window_);
+  // A window manager that never lists the state is never asked; one that refuses is asked
+  // no more until it gives the state once again.
+  if (kept_above_ && !above) x11::KeepAbove(platform_.X(), window_);
+  kept_above_ = above;
+}
+
 void FormWindow::BringBack() {
   x11::BringBack(platform_.X(), window_);
   if (!platform_.X().WindowManaged())
@@ -593,7 +602,8 @@ void FormWindow::Configured(const xcb_configure_notify_event_t& event) {
   if (centre_when_framed_) return;
   Report();
   // The modal window moved off every monitor, by the user or another program, comes back.
-  if (&form_ == Application->ModalForm()) KeepWhole();
+  // A full-screen one is whole: moved now, it would not get its place back afterwards.
+  if (&form_ == Application->ModalForm() && !FullScreen(x, window_)) KeepWhole();
 }
 
 }  // namespace vcl::x11

@@ -41,6 +41,9 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   // Requests the window back from whatever the window manager did to it.
   void BringBack();
   bool OutOfView() const;
+  // A form that stays on top asks again to be kept above other windows, once each time
+  // the window manager stops doing so ("always on top" unticked, "always below" chosen).
+  void KeepAbove();
   // Brings the window to the front with the keyboard focus.
   void Activate();
   void KeyPressed(const posix::KeyPress& press);
@@ -78,6 +81,7 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   std::unique_ptr<ScreenCover> cover_;
   TRect pending_{};  // buffer pixels still to copy
   bool shown_ = false;
+  bool kept_above_ = false;  // last seen kept above by the window manager
   bool centre_when_framed_ = false;
   bool fit_when_framed_ = false;
   int frame_[4] = {0, 0, 0, 0};  // left, right, top, bottom

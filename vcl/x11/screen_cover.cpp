@@ -262,6 +262,7 @@ void ScreenCover::CheckInView() {
 void ScreenCover::Check() {
   const TForm* form = Application ? Application->ModalForm() : nullptr;
   FormWindow* modal = form ? platform_.WindowOf(*form) : nullptr;
+  if (modal) modal->KeepAbove();
   if (!modal || !modal->Shown() || !modal->OutOfView()) {
     StopTimer(deadline_);
     SetLost(false);
