@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -12,6 +11,7 @@
 #include <thread>
 
 #include "vcl/posix/desktop.h"
+#include "vcl/posix/refusal.h"
 #include "vcl/wayland/display.h"
 #include "vcl/wayland/wayland_platform.h"
 #include "vcl/x11/x11_platform.h"
@@ -61,8 +61,7 @@ std::unique_ptr<vcl::Platform> OpenDisplay() {
   if (!compositor && !HasXDisplay()) {
     std::string why = "cannot reach the Wayland compositor";
     vcl::wayland::Display::SocketPath(&why);
-    std::fprintf(stderr, "jestro: %s\n", why.c_str());
-    std::exit(1);
+    vcl::posix::Refuse(("jestro: " + why).c_str());
   }
   compositor.reset();
   return vcl::x11::Open();  // says why it cannot, if it cannot

@@ -5,7 +5,6 @@
 #include <xcb/randr.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <future>
 #include <initializer_list>
@@ -13,12 +12,12 @@
 #include <thread>
 #include <utility>
 
+#include "vcl/posix/refusal.h"
+
 namespace vcl::x11 {
 
 void Refuse(const char* line) {
-  std::fputs(line, stderr);
-  std::fputc('\n', stderr);
-  std::_Exit(1);
+  posix::Refuse(line);
 }
 
 namespace {
