@@ -313,7 +313,7 @@ void FormWindow::SyncVisible() {
   SyncHints();
   if (form_.BorderStyle() != bsNone) {
     fit_when_framed_ = platform_.X().WindowManaged();
-    KeepWhole();
+    KeepWhole(CurrentDesktop(platform_.X()));
   }
   xcb_map_window(connection, window_);
   pending_ = {0, 0, size_.Width, size_.Height};
@@ -351,8 +351,7 @@ void FormWindow::Report() {
 }
 
 // A window opens whole on a monitor, or with its title bar and close box on one.
-void FormWindow::KeepWhole() {
-  const TDesktop desktop = CurrentDesktop(platform_.X());
+void FormWindow::KeepWhole(const TDesktop& desktop) {
   const TRect frame{at_x_, at_y_, size_.Width + frame_[0] + frame_[1],
                     size_.Height + frame_[2] + frame_[3]};
   if (desktop.InReach(frame)) return;
@@ -588,7 +587,7 @@ void FormWindow::FrameExtentsChanged() {
   if (!shown_ || !(frame_[0] || frame_[1] || frame_[2] || frame_[3])) return;
   // The window manager has framed the window: centre and fit the frame, not the client.
   if (std::exchange(centre_when_framed_, false)) Center();
-  if (std::exchange(fit_when_framed_, false)) KeepWhole();
+  if (std::exchange(fit_when_framed_, false)) KeepWhole(CurrentDesktop(platform_.X()));
 }
 
 void FormWindow::Configured(const xcb_configure_notify_event_t& event) {
@@ -603,7 +602,7 @@ void FormWindow::Configured(const xcb_configure_notify_event_t& event) {
   Report();
   // The modal window moved off every monitor, by the user or another program, comes back.
   // A full-screen one is whole: moved now, it would not get its place back afterwards.
-  if (&form_ == Application->ModalForm() && !FullScreen(x, window_)) KeepWhole();
+  if (&form_ == Application->ModalForm() && !FullScreen(x, window_)) KeepWhole(CurrentDesktop(x));
 }
 
 }  // namespace vcl::x11

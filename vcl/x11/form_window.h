@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "vcl/monitors.h"
 #include "vcl/peer.h"
 #include "vcl/posix/keymap.h"
 #include "vcl/render/drawn_window.h"
@@ -44,6 +45,9 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   // A form that stays on top asks again to be kept above other windows, once each time
   // the window manager stops doing so ("always on top" unticked, "always below" chosen).
   void KeepAbove();
+  // A window moved off the desktop's monitors comes back whole, or with its title bar
+  // and close box on one.
+  void KeepWhole(const TDesktop& desktop);
   // Brings the window to the front with the keyboard focus.
   void Activate();
   void KeyPressed(const posix::KeyPress& press);
@@ -65,7 +69,6 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   void SyncHints();
   void SyncIcon();
   void Center();
-  void KeepWhole();
   void Report();
   void Configured(const xcb_configure_notify_event_t& event);
   void FrameExtentsChanged();
