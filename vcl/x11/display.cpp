@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <unistd.h>
+#include <xcb/bigreq.h>
 #include <xcb/randr.h>
 
 #include <csignal>
@@ -154,9 +155,9 @@ void Display::FindVisual() {
 }
 
 void Display::AskAtStart() {
-  // The extension and the largest request come back with the atoms.
+  // The extensions come back with the atoms.
   xcb_prefetch_extension_data(connection_, &xcb_randr_id);
-  xcb_prefetch_maximum_request_length(connection_);
+  xcb_prefetch_extension_data(connection_, &xcb_big_requests_id);
   std::vector<xcb_intern_atom_cookie_t> atoms;
   for (const auto& [name, field] : kAtoms)
     atoms.push_back(xcb_intern_atom(connection_, 0, uint16_t(std::strlen(name)), name));
@@ -174,6 +175,11 @@ void Display::AskAtStart() {
   const xcb_get_property_cookie_t resources = xcb_get_property(
       connection_, 0, first.root, XCB_ATOM_RESOURCE_MANAGER, XCB_ATOM_STRING, 0, 1 << 16);
   InternAtoms(atoms.data());
+  {
+    // Asks for big requests, now that the extension's answer is in: no wait.
+    const posix::DisplayWait wait;
+    xcb_prefetch_maximum_request_length(connection_);
+  }
   DecideDesktop(managers, xwayland, resources);
 }
 
@@ -262,6 +268,13 @@ int Display::ScaleOf(xcb_get_property_cookie_t asked) const {
     start = end + 1;
   }
   return 1;
+}
+
+std::size_t Display::MaximumRequestBytes() const {
+  const posix::DisplayWait wait;
+  const std::size_t words = xcb_get_maximum_request_length(connection_);
+  CheckAlive();
+  return words * 4;
 }
 
 void Display::Flush() const {

@@ -102,6 +102,8 @@ class Display {
     CheckAlive();
     return answer;
   }
+  // The largest request the server takes, within the deadline.
+  std::size_t MaximumRequestBytes() const;
   // Flushes within the deadline.
   void Flush() const;
   // Ends the program with one line when the connection has broken.

@@ -447,8 +447,7 @@ void FormWindow::Paint() {
   const int width = right - left;
   // Bands of rows, each well inside the largest request the server takes.
   const std::size_t most =
-      std::min<std::size_t>(xcb_get_maximum_request_length(connection) * 4, std::size_t(1) << 20) -
-      64;
+      std::min<std::size_t>(platform_.X().MaximumRequestBytes(), std::size_t(1) << 20) - 64;
   const int rows_at_once = std::max(1, int(most / (std::size_t(width) * 4)));
   std::vector<std::uint32_t> band;
   for (int y = top; y < bottom; y += rows_at_once) {
