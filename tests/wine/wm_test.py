@@ -230,24 +230,28 @@ class WineHidingOpenbox(HidingCase):
 
 class WineHidingXfwm4(HidingCase):
     window_manager = "xfwm4"
-    # xfwm4 gives a rolled-up window the focus back at once, and shows it again rolled
-    # up after a hide: the program is told of nothing it could answer.
-    untold = ("rolled up",)
+    # Told only by a focus that comes straight back; a minimise and restore leaves the
+    # dialog rolled up, or on the other desktop.
+    untold = ("rolled up", "sent to desktop 2")
 
 
 class WineHidingIceWM(HidingCase):
     window_manager = "icewm"
-    # icewm sends no focus away from a window it moves to another desktop, so the
-    # program hears of nothing.
+    # A minimise and restore leaves the dialog on the other desktop.
     untold = ("sent to desktop 2",)
 
 
 class WineHidingMetacity(HidingCase):
     window_manager = "metacity"
+    # A minimise and restore leaves a rolled-up window rolled up.
+    untold = ("rolled up",)
 
 
 class WineHidingKWin(HidingCase):
     window_manager = "kwin_x11"
+    # kwin tells Wine of a move to another desktop only by taking the focus away, and
+    # the minimise and restore that answers it leaves the dialog there.
+    untold = ("sent to desktop 2",)
 
 
 class WineHighDpi(WineCase):

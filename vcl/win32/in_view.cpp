@@ -15,9 +15,10 @@ constexpr UINT kRestore = WM_APP + 1;
 constexpr UINT kBackOnAMonitor = WM_APP + 2;
 // Out of view for longer than this, the cover steps down.
 constexpr DWORD kStepDownMs = 400;
-// A form hidden to be shown again is shown this much later, once a window manager
-// has surely taken the hide: asked at once, the show may reach the manager while
-// the window is still mapped, go unanswered, and leave the window hidden after all.
+// A form minimised to be shown again is restored this much later, once a window
+// manager has surely taken the minimise: asked at once, its restore may reach the
+// manager while the window is still mapped, go unanswered, and leave the window
+// minimised after all.
 constexpr UINT_PTR kRestoreTimer = 3;
 constexpr UINT kRestoreMs = 150;
 
@@ -65,10 +66,9 @@ void Reclaim(HWND window) {
   if (IsIconic(window)) {
     RestoreNow(window);
   } else {
-    // A window manager may have hidden it where the system cannot tell (minimised,
-    // rolled up, on another desktop): hidden and shown again, it is a new window to
-    // the manager, shown on the current desktop whatever had hidden it.
-    ShowWindow(window, SW_HIDE);
+    // A window manager may have hidden it where the system cannot tell: minimised
+    // and then restored, it is shown again whatever had hidden it.
+    ShowWindow(window, SW_SHOWMINNOACTIVE);
     restoring_later = window;
     SetTimer(window, kRestoreTimer, kRestoreMs, nullptr);
   }
@@ -102,7 +102,7 @@ bool KeepInView(TForm& form, HWND window, UINT message, WPARAM wparam, LPARAM lp
   if (message == WM_TIMER && wparam == kRestoreTimer) {
     KillTimer(window, kRestoreTimer);
     restoring_later = nullptr;
-    if (form.Visible() && !InView(window)) {
+    if (form.Visible() && IsIconic(window)) {
       reclaiming = true;
       RestoreNow(window);
       reclaiming = false;
