@@ -4,13 +4,13 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "vcl/posix/desktop.h"
+#include "vcl/posix/refusal.h"
 #include "vcl/wayland/display.h"
 #include "vcl/wayland/wayland_platform.h"
 #include "vcl/x11/x11_platform.h"
@@ -58,8 +58,7 @@ std::unique_ptr<vcl::Platform> OpenDisplay() {
     return vcl::wayland::Open(std::move(compositor));
   if (compositor && !HasXDisplay()) return vcl::wayland::Open(std::move(compositor));
   if (!compositor && !HasXDisplay()) {
-    std::fputs("jestro: cannot open the display\n", stderr);
-    std::exit(1);
+    vcl::posix::Refuse("jestro: cannot open the display");
   }
   compositor.reset();
   return vcl::x11::Open();  // says why it cannot, if it cannot

@@ -42,6 +42,12 @@ STREAMS = {
     "stderr closed": "os.close(2)",
     "all three closed": "for fd in (0, 1, 2): os.close(fd)",
     "stderr a pipe whose reader is gone": "r, w = os.pipe(); os.dup2(w, 2); os.close(r); os.close(w)",
+    # The program itself holds the reader, which nobody empties.
+    "stderr a full pipe": ("r, w = os.pipe(); os.set_inheritable(r, True); os.set_blocking(w, False)\n"
+                           "while True:\n"
+                           "    try: os.write(w, b'x' * 4096)\n"
+                           "    except BlockingIOError: break\n"
+                           "os.set_blocking(w, True); os.dup2(w, 2)"),
 }
 
 

@@ -9,6 +9,7 @@ from harness.jestro import FORMAT, RED, SETUP, SETUP_BUTTON1, JestroCase
 
 # "At once", generously: a sanitized build's exit (its leak check) counts too.
 ENDS_WITHIN_S = 5
+ON_SCREEN_WITHIN_S = 3
 
 
 def quiet_sanitizer_env():
@@ -59,6 +60,40 @@ class DisplayGoesAway(EndingCase):
 
     def test_during_the_format_dialog(self):
         self.lose_the_display("format dialog")
+
+
+class ScreenShrinks(EndingCase):
+    """The screen made smaller under the format dialog (a monitor unplugged, xrandr --fb):
+    the dialog left beyond the new edge comes back onto it, where the cover is up."""
+
+    SMALLER = (640, 480)
+
+    def test_the_dialog_comes_back_onto_the_smaller_screen(self):
+        self.install("format dialog")
+        dialog = self.window(FORMAT)
+        width, height = self.SMALLER
+        with self.step("the dialog moved to the lower right, beyond the screen to be"):
+            self.x.run("xdotool", "windowmove", str(dialog), str(width + 20), str(height - 40))
+            self.wait_until(lambda: self.x.client_rect(dialog).x > width, ON_SCREEN_WITHIN_S,
+                            "the dialog moved")
+        with self.step(f"the screen shrinks to {width}x{height}: the dialog comes back whole"):
+            # Xvfb's one output keeps its size, so xrandr reports an error for it.
+            self.x.run("xrandr", "--fb", f"{width}x{height}", check=False)
+            self.wait_until(lambda: self.inside(self.x.client_rect(dialog)), ON_SCREEN_WITHIN_S,
+                            f"the dialog on the screen: {self.x.client_rect(dialog)}")
+            self.screenshot("shrunk")
+        with self.step("SIGTERM still ends it with exit code 0"):
+            os.kill(self.program.pid, signal.SIGTERM)
+            self.assertEqual(self.ended(), (0, []))
+
+    def inside(self, rect):
+        width, height = self.SMALLER
+        return rect.x >= 0 and rect.y >= 0 and rect.x + rect.width <= width and \
+            rect.y + rect.height <= height
+
+
+class ScreenShrinksOpenbox(ScreenShrinks):
+    window_manager = True
 
 
 class TerminationSignals(EndingCase):

@@ -56,16 +56,19 @@ class UnderWindowManager(WholeRun):
                     self.still_shown(FORMAT, WATCH_S)
             self.check_stays_on_top(dialog)
         for what, act in self.attacks(dialog):
-            with self.step(f"{what}: undone at once, the dialog in view and focused"):
+            with self.step(f"{what}: undone at once, the dialog in view, focused, on top"):
                 act()
                 # The window manager acts on the request a moment later: a look at once
                 # would find the dialog in view before it.
                 time.sleep(WINDOW_MANAGER_ACTS_S)
-                self.wait_until(lambda: self.in_view_and_focused(dialog), BACK_IN_VIEW_S,
+                self.wait_until(lambda: self.in_view_and_focused(dialog) and self.on_top(dialog),
+                                BACK_IN_VIEW_S,
                                 f"the dialog back in view: {WindowState(self.x, dialog)}")
                 self.assertTrue(cover_viewable(self.x), "the cover went down for good")
 
-        if not self.window_manager:
+        if self.window_manager:
+            self.check_full_screen_and_back(dialog)
+        else:
             self.check_the_cover_steps_down_while_the_dialog_cannot_come_back(dialog)
 
         with self.step("the dialog is closed once it accepts"):
@@ -93,6 +96,19 @@ class UnderWindowManager(WholeRun):
                                 SOON_S, "the about box closed, the setup window focused")
         with self.step("Close ends the process with exit code 0"):
             self.close_ends_it(setup, SOON_S)
+
+    def check_full_screen_and_back(self, dialog):
+        """Where the window manager makes the dialog full screen, as icewm's Alt+F11 does,
+        it gets its place and size back afterwards."""
+        with self.step("full screen and back: the dialog where it was, as large as it was"):
+            before = self.x.client_rect(dialog)
+            self.pager.change_state(dialog, "add,fullscreen")
+            time.sleep(WINDOW_MANAGER_ACTS_S)
+            if "FULLSCREEN" not in WindowState(self.x, dialog).states:
+                self.log("the window manager keeps the dialog from going full screen")
+            self.pager.change_state(dialog, "remove,fullscreen")
+            self.wait_until(lambda: self.x.client_rect(dialog) == before, BACK_IN_VIEW_S,
+                            f"the dialog at {before}: {self.x.client_rect(dialog)}")
 
     def check_the_cover_steps_down_while_the_dialog_cannot_come_back(self, dialog):
         """With no window manager, nobody moves the dialog back from the other desktop
@@ -160,6 +176,11 @@ class UnderWindowManager(WholeRun):
             self.assertGreater(order.index(self.x.frame(dialog)), cover_at, stack)
         return dialog
 
+    def on_top(self, window):
+        """Kept above other windows: another window raised later stays beneath."""
+        states = WindowState(self.x, window).states
+        return "ABOVE" in states and "BELOW" not in states
+
     def in_view_and_focused(self, window):
         state = WindowState(self.x, window)
         return state.in_view and state.focused
@@ -176,6 +197,8 @@ class UnderWindowManager(WholeRun):
             ("rolled up", lambda: self.pager.roll_up(dialog)),
             ("sent to the other desktop", lambda: self.pager.send_to_desktop(dialog, other())),
             ("the other desktop shown", lambda: self.pager.switch_to_desktop(other())),
+            ("no longer always on top", lambda: self.pager.change_state(dialog, "remove,above")),
+            ("always below other windows", lambda: self.pager.change_state(dialog, "add,below")),
         ]
 
 
@@ -199,6 +222,7 @@ class WmOpenboxDebian(UnderWindowManager):
                 ("Alt+Space, Iconify", menu("i")),
                 ("Alt+Space, Roll up/down", menu("r")),
                 ("Alt+Space, Send to desktop, desktop 2", menu("s", "Down", "Return")),
+                ("Alt+Space, Layer, Always on bottom", menu("l", "Down", "Down", "Return")),
                 *super().attacks(dialog)]
 
 

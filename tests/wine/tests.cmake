@@ -42,14 +42,24 @@ set_tests_properties(wine.prank PROPERTIES RUN_SERIAL TRUE TIMEOUT 600)
 
 # The shipped program under each window manager and none, driven through the harness,
 # each class in a process (and prefix) of its own: every way of hiding the dialog, the
-# whole prank by mouse, the end without one, storms (openbox, icewm), 200 %.
-foreach(case IN ITEMS WineHidingNone WineHidingOpenbox WineHidingXfwm4 WineHidingIceWM
-                      WineHidingMetacity WineHidingKWin WineEndNone WineMouseOpenbox WineMouseXfwm4
+# whole prank by mouse, the hand-over and the end without one, storms (openbox, icewm), 200 %.
+foreach(case IN ITEMS WineHidingNone WineHandOverNone WineHidingOpenbox WineHidingXfwm4 WineHidingIceWM
+                      WineHidingMetacity WineHidingKWin WineEndNone WineMouseNone WineMouseOpenbox WineMouseXfwm4
                       WineMouseIceWM WineMouseMetacity WineMouseKWin WineStormOpenbox
                       WineStormIceWM WineHighDpi)
   add_test(NAME wine.${case} COMMAND ${Python3_EXECUTABLE} -B -m unittest -v wm_test.${case}
            WORKING_DIRECTORY ${wine_dir})
   set_tests_properties(wine.${case} PROPERTIES FIXTURES_REQUIRED wine_build TIMEOUT 600
+    LABELS wine ENVIRONMENT "${wine_env}")
+endforeach()
+
+# Two monitors of different heights, as Windows reports them (tests/wine/monitors_test.py
+# says how Wine is brought to see both).
+foreach(case IN ITEMS monitors_test.WineMonitorsNone monitors_test.WineMonitorsKWin)
+  string(REGEX REPLACE ".*\\." "" name ${case})
+  add_test(NAME wine.${name} COMMAND ${Python3_EXECUTABLE} -B -m unittest -v ${case}
+           WORKING_DIRECTORY ${wine_dir})
+  set_tests_properties(wine.${name} PROPERTIES FIXTURES_REQUIRED wine_build TIMEOUT 300
     LABELS wine ENVIRONMENT "${wine_env}")
 endforeach()
 

@@ -8,6 +8,8 @@
 #include <csignal>
 #include <initializer_list>
 
+#include "vcl/posix/refusal.h"
+
 namespace vcl::posix {
 
 namespace {
@@ -15,7 +17,6 @@ namespace {
 constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 // Well past any answer a working display gives, even a remote one.
 constexpr int kDisplaySilenceS = 5;
-constexpr char kSilenceLine[] = "jestro: the display does not answer\n";
 
 volatile std::sig_atomic_t wake_fd = -1;
 std::atomic<int> display_waits{0};
@@ -29,8 +30,7 @@ void OnQuitSignal(int) {
 
 void OnDisplaySilence(int) {
   if (display_waits.load() == 0) return;  // armed for a wait that has ended
-  [[maybe_unused]] const ssize_t written = write(2, kSilenceLine, sizeof kSilenceLine - 1);
-  _exit(1);
+  Refuse("jestro: the display does not answer");
 }
 
 void Handle(int signal, void (*handler)(int)) {

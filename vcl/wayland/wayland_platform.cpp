@@ -3,7 +3,6 @@
 #include <sys/statvfs.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstdlib>
 
 #include "vcl/application.h"
@@ -11,6 +10,7 @@
 #include "vcl/form.h"
 #include "vcl/input.h"
 #include "vcl/posix/error_box.h"
+#include "vcl/posix/refusal.h"
 #include "vcl/render/drawn_peer.h"
 #include "vcl/render/fonts.h"
 #include "vcl/timer.h"
@@ -80,10 +80,7 @@ void WaylandPlatform::ProcessEvents() {
   }
   Present();
   display_->DispatchPendingAndFlush();
-  if (display_->Broken()) {
-    std::fputs("jestro: the display went away\n", stderr);
-    std::_Exit(1);
-  }
+  if (display_->Broken()) posix::Refuse("jestro: the display went away");
   if (posted_.empty()) loop_.WaitAndDispatch();
 }
 

@@ -7,6 +7,7 @@
 #include "vcl/input.h"
 #include "vcl/win32/app_window.h"
 #include "vcl/win32/container.h"
+#include "vcl/win32/hide_later.h"
 #include "vcl/win32/in_view.h"
 #include "vcl/win32/look.h"
 #include "vcl/win32/native.h"
@@ -43,12 +44,12 @@ FrameStyle StyleOf(const TForm& form) {
 }
 
 // How long after a show a move is the window manager's placement, not the user's.
-constexpr UINT_PTR kPlacingTimer = 1;
-constexpr UINT kPlacingMs = 500;
+constexpr DWORD kPlacingMs = 500;
 
 class FormPeer : public ContainerPeer {
  public:
   explicit FormPeer(TControl& form) : ContainerPeer(form), form_(static_cast<TForm&>(form)) {}
+  ~FormPeer() override { KeepShown(Window()); }
 
   bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
     if (KeepInView(form_, Window(), message, wparam, lparam, result)) return true;
@@ -62,9 +63,9 @@ class FormPeer : public ContainerPeer {
           GetWindowRect(Window(), &frame);
           // A window manager's placement of a window just shown where the form
           // stands is undone: it comes back exactly where it was.
-          if (placing_ &&
+          if (Placing() &&
               (frame.left != Scaled(form_.Left()) || frame.top != Scaled(form_.Top()))) {
-            EndPlacing();
+            placing_ = false;
             SyncBounds();
             return true;
           }
@@ -73,9 +74,7 @@ class FormPeer : public ContainerPeer {
         return true;
       case WM_TIMER:
         if (wparam == kWatchTimer) WatchOverCover(Window());
-        if (wparam != kPlacingTimer) return wparam == kWatchTimer;
-        EndPlacing();
-        return true;
+        return wparam == kWatchTimer;
       case WM_ACTIVATE:
         // Behind a modal form, this one hands the activation to it, and brings it
         // back if a window manager has minimised it.
@@ -126,12 +125,13 @@ class FormPeer : public ContainerPeer {
         KillTimer(Window(), kWatchTimer);
     }
     if (!form_.Visible()) {
-      ShowWindow(Window(), SW_HIDE);
+      if (IsWindowVisible(Window())) HideLater(Window(), form_.IsScreenCover());
       return;
     }
+    KeepShown(Window());
     ShowTaskbarEntry();
     placing_ = true;
-    SetTimer(Window(), kPlacingTimer, kPlacingMs, nullptr);
+    placing_since_ = GetTickCount();
     ShowWindow(Window(), form_.IsScreenCover() ? SW_SHOWNA : SW_SHOW);
   }
 
@@ -197,7 +197,8 @@ class FormPeer : public ContainerPeer {
       previous_active_ = GetActiveWindow();
       for (TForm* other : Application->Forms()) {
         const HWND window = NativeWindow(*other);
-        if (other == &form_ || !window || !IsWindowVisible(window) || !IsWindowEnabled(window))
+        if (other == &form_ || !window || !IsWindowVisible(window) || HidingLater(window) ||
+            !IsWindowEnabled(window))
           continue;
         EnableWindow(window, FALSE);
         disabled_.push_back(window);
@@ -206,14 +207,15 @@ class FormPeer : public ContainerPeer {
     }
     for (HWND window : disabled_) EnableWindow(window, TRUE);
     disabled_.clear();
-    if (previous_active_ && IsWindowVisible(previous_active_)) SetActiveWindow(previous_active_);
+    if (previous_active_ && IsWindowVisible(previous_active_) && !HidingLater(previous_active_))
+      SetActiveWindow(previous_active_);
     previous_active_ = nullptr;
   }
 
-  void EndPlacing() {
-    placing_ = false;
-    KillTimer(Window(), kPlacingTimer);
-  }
+  // Counted in time, not by a timer's tick: a move reported late, once the loop
+  // was held up (by a hide waiting for a window manager's answer), is nobody's
+  // placement.
+  bool Placing() const { return placing_ && GetTickCount() - placing_since_ < kPlacingMs; }
 
   bool FocusActiveControl() {
     TWinControl* active = form_.ActiveControl();
@@ -226,6 +228,7 @@ class FormPeer : public ContainerPeer {
   std::vector<HWND> disabled_;
   HWND previous_active_ = nullptr;
   bool placing_ = false;
+  DWORD placing_since_ = 0;
 };
 
 }  // namespace

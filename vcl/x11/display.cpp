@@ -5,7 +5,6 @@
 #include <xcb/randr.h>
 
 #include <csignal>
-#include <cstdio>
 #include <cstring>
 #include <future>
 #include <initializer_list>
@@ -13,12 +12,12 @@
 #include <thread>
 #include <utility>
 
+#include "vcl/posix/refusal.h"
+
 namespace vcl::x11 {
 
 void Refuse(const char* line) {
-  std::fputs(line, stderr);
-  std::fputc('\n', stderr);
-  std::_Exit(1);
+  posix::Refuse(line);
 }
 
 namespace {
@@ -44,6 +43,8 @@ constexpr std::pair<const char*, xcb_atom_t Atoms::*> kAtoms[] = {
     {"_NET_WM_PING", &Atoms::_NET_WM_PING},
     {"_NET_WM_STATE", &Atoms::_NET_WM_STATE},
     {"_NET_WM_STATE_ABOVE", &Atoms::_NET_WM_STATE_ABOVE},
+    {"_NET_WM_STATE_BELOW", &Atoms::_NET_WM_STATE_BELOW},
+    {"_NET_WM_STATE_FULLSCREEN", &Atoms::_NET_WM_STATE_FULLSCREEN},
     {"_NET_WM_STATE_MODAL", &Atoms::_NET_WM_STATE_MODAL},
     {"_NET_WM_STATE_SKIP_TASKBAR", &Atoms::_NET_WM_STATE_SKIP_TASKBAR},
     {"_NET_WM_STATE_SKIP_PAGER", &Atoms::_NET_WM_STATE_SKIP_PAGER},

@@ -37,6 +37,8 @@ struct Atoms {
   xcb_atom_t _NET_WM_PING = XCB_ATOM_NONE;
   xcb_atom_t _NET_WM_STATE = XCB_ATOM_NONE;
   xcb_atom_t _NET_WM_STATE_ABOVE = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_STATE_BELOW = XCB_ATOM_NONE;
+  xcb_atom_t _NET_WM_STATE_FULLSCREEN = XCB_ATOM_NONE;
   xcb_atom_t _NET_WM_STATE_MODAL = XCB_ATOM_NONE;
   xcb_atom_t _NET_WM_STATE_SKIP_TASKBAR = XCB_ATOM_NONE;
   xcb_atom_t _NET_WM_STATE_SKIP_PAGER = XCB_ATOM_NONE;

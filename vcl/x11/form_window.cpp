@@ -372,7 +372,10 @@ bool FormWindow::InReach() {
 
 // A window opens whole on a monitor, or with its title bar and close box on one.
 void FormWindow::KeepWhole() {
-  const TDesktop desktop = CurrentDesktop(platform_.X());
+  KeepWhole(CurrentDesktop(platform_.X()));
+}
+
+void FormWindow::KeepWhole(const TDesktop& desktop) {
   const TRect frame = Frame();
   if (desktop.InReach(frame)) return;
   const TRect fitted = desktop.Fitted(frame);
@@ -410,6 +413,15 @@ xcb_window_t FormWindow::Top() const {
 
 bool FormWindow::OutOfView() const {
   return shown_ && x11::OutOfView(platform_.X(), window_);
+}
+
+void FormWindow::KeepAbove() {
+  if (!shown_ || form_.FormStyle() != fsStayOnTop || !platform_.X().WindowManaged()) return;
+  const bool above = x11::KeptAbove(platform_.X(), window_);
+  // A window manager that never lists the state is never asked; one that refuses is asked
+  // no more until it gives the state once again.
+  if (kept_above_ && !above) x11::KeepAbove(platform_.X(), window_);
+  kept_above_ = above;
 }
 
 void FormWindow::BringBack() {
@@ -618,9 +630,10 @@ void FormWindow::Configured(const xcb_configure_notify_event_t& event) {
   if (event.window != window_ || !shown_ || !Locate() || centre_when_framed_) return;
   Report();
   // The modal window moved off every monitor, by the user or another program, comes back;
-  // while the cover is up, again and again until the window manager lets it.
+  // while the cover is up, again and again until the window manager lets it. A full-screen
+  // one is whole: moved now, it would not get its place back afterwards.
   if (&form_ == Application->ModalForm()) {
-    KeepWhole();
+    if (!FullScreen(platform_.X(), window_)) KeepWhole();
     platform_.CheckInView();
   }
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string_view>
 
+#include "vcl/monitors.h"
 #include "vcl/peer.h"
 #include "vcl/posix/keymap.h"
 #include "vcl/render/drawn_window.h"
@@ -43,8 +44,13 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   bool OutOfView() const;
   // Its title bar and buttons on a monitor, where the server has it now.
   bool InReach();
-  // Moves the frame into the nearest monitor as little as it takes, if it is not in reach.
+  // A form that stays on top asks again to be kept above other windows, once each time
+  // the window manager stops doing so ("always on top" unticked, "always below" chosen).
+  void KeepAbove();
+  // A window moved off the desktop's monitors comes back whole, or with its title bar
+  // and close box on one: off the current monitors, or those of a desktop given.
   void KeepWhole();
+  void KeepWhole(const TDesktop& desktop);
   // Brings the window to the front with the keyboard focus.
   void Activate();
   void KeyPressed(const posix::KeyPress& press);
@@ -83,7 +89,8 @@ class FormWindow final : public Peer, public render::DrawnWindow::Host {
   std::unique_ptr<ScreenCover> cover_;
   TRect pending_{};  // buffer pixels still to copy
   bool shown_ = false;
-  bool managed_ = false;  // mapped by the window manager since it was shown
+  bool managed_ = false;     // mapped by the window manager since it was shown
+  bool kept_above_ = false;  // last seen kept above by the window manager
   bool centre_when_framed_ = false;
   bool fit_when_framed_ = false;
   int frame_[4] = {0, 0, 0, 0};  // left, right, top, bottom

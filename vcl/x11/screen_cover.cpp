@@ -6,6 +6,7 @@
 
 #include "vcl/application.h"
 #include "vcl/x11/form_window.h"
+#include "vcl/x11/monitors.h"
 #include "vcl/x11/x11_platform.h"
 
 namespace vcl::x11 {
@@ -159,7 +160,8 @@ void ScreenCover::RootChanged(const xcb_generic_event_t& event) {
   Restack();
 }
 
-// A root that changed its size (a monitor plugged in, xrandr --fb): the cover follows.
+// A root that changed its size (a monitor plugged in, xrandr --fb): the cover follows,
+// and the modal window left beyond a smaller root comes back onto it.
 void ScreenCover::Fit(const xcb_configure_notify_event_t& root) {
   for (const Cover& cover : covers_) {
     if (cover.root != root.window) continue;
@@ -167,6 +169,10 @@ void ScreenCover::Fit(const xcb_configure_notify_event_t& root) {
     xcb_configure_window(platform_.X().Connection(), cover.window,
                          XCB_CONFIG_WINDOW_WIDTH | XCB_CONFIG_WINDOW_HEIGHT, size);
   }
+  const TForm* form = Application ? Application->ModalForm() : nullptr;
+  FormWindow* modal = form ? platform_.WindowOf(*form) : nullptr;
+  if (modal && modal->Shown() && root.window == platform_.X().Root())
+    modal->KeepWhole(DesktopWithin(platform_.X(), {root.width, root.height}));
 }
 
 void ScreenCover::Restack() {
@@ -256,6 +262,7 @@ void ScreenCover::CheckInView() {
   // After the window manager's burst of changes.
   check_ = platform_.Loop().StartTimer(std::chrono::milliseconds(0), [this] {
     StopTimer(check_);
+    if (FormWindow* modal = ShownModal()) modal->KeepAbove();
     Carry(watch_.Checked(Look()));
   });
 }

@@ -13,6 +13,7 @@ namespace {
 constexpr std::uint32_t kAllDesktops = 0xFFFFFFFF;
 constexpr std::uint32_t kIconicState = 3;
 constexpr std::uint32_t kRemove = 0;
+constexpr std::uint32_t kAdd = 1;
 
 std::optional<std::uint32_t> Cardinal(const Display& display, xcb_window_t of, xcb_atom_t name) {
   const std::vector<std::uint32_t> values = display.Cardinals(of, name);
@@ -80,6 +81,25 @@ void BringBack(const Display& display, xcb_window_t window) {
   AskWindowManager(display, window, atom._NET_ACTIVE_WINDOW, {kSourcePager, XCB_CURRENT_TIME, 0});
   const std::uint32_t above = XCB_STACK_MODE_ABOVE;
   xcb_configure_window(display.Connection(), window, XCB_CONFIG_WINDOW_STACK_MODE, &above);
+}
+
+bool FullScreen(const Display& display, xcb_window_t window) {
+  return HasState(display, window, display.Atom()._NET_WM_STATE_FULLSCREEN);
+}
+
+bool KeptAbove(const Display& display, xcb_window_t window) {
+  const Atoms& atom = display.Atom();
+  const std::vector<std::uint32_t> states = display.Cardinals(window, atom._NET_WM_STATE);
+  return std::ranges::find(states, atom._NET_WM_STATE_ABOVE) != states.end() &&
+         std::ranges::find(states, atom._NET_WM_STATE_BELOW) == states.end();
+}
+
+void KeepAbove(const Display& display, xcb_window_t window) {
+  const Atoms& atom = display.Atom();
+  AskWindowManager(display, window, atom._NET_WM_STATE,
+                   {kRemove, atom._NET_WM_STATE_BELOW, 0, kSourcePager});
+  AskWindowManager(display, window, atom._NET_WM_STATE,
+                   {kAdd, atom._NET_WM_STATE_ABOVE, 0, kSourcePager});
 }
 
 xcb_window_t TopOf(const Display& display, xcb_window_t window) {

@@ -23,6 +23,12 @@ void AskWindowManager(const Display& display, xcb_window_t window, xcb_atom_t me
 bool OutOfView(const Display& display, xcb_window_t window);
 // Asks the window manager to undo all of that, raise the window and focus it.
 void BringBack(const Display& display, xcb_window_t window);
+// Full screen: no frame around it, whatever frame extents the window manager still lists.
+bool FullScreen(const Display& display, xcb_window_t window);
+// Kept above other windows by the window manager ("always on top", not "always below").
+bool KeptAbove(const Display& display, xcb_window_t window);
+// Asks the window manager to keep the window above other windows again.
+void KeepAbove(const Display& display, xcb_window_t window);
 // The window manager's frame around one of our windows, or the window itself.
 xcb_window_t TopOf(const Display& display, xcb_window_t window);
 

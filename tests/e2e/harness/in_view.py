@@ -120,7 +120,11 @@ class Pager:
         self.x.run("xdotool", "windowminimize", str(window))
 
     def roll_up(self, window):
-        self.x.run("wmctrl", "-i", "-r", str(window), "-b", "add,shaded")
+        self.change_state(window, "add,shaded")
+
+    def change_state(self, window, change):
+        """A _NET_WM_STATE change such as "add,below" or "remove,above"."""
+        self.x.run("wmctrl", "-i", "-r", str(window), "-b", change)
 
     def send_to_desktop(self, window, desktop):
         self.x.run("wmctrl", "-i", "-r", str(window), "-t", str(desktop))

@@ -44,11 +44,15 @@ def close_once_accepted(request, gone, timeout_s, what, attempt_every_s=ATTEMPT_
                         poll_s=POLL_S):
     """Makes the close request() again and again until gone() comes true within
     `attempt_every_s` of one; returns the time of that accepted request, so a window that
-    refuses for a while is waited out."""
+    refuses for a while is waited out. A request() that returns False found nothing left
+    to ask: the window went after the last look, closed by the request before."""
     deadline = time.monotonic() + timeout_s
+    previous = None
     while time.monotonic() < deadline:
         attempt = time.monotonic()
-        request()
+        if request() is False and previous is not None:
+            return previous
+        previous = attempt
         while time.monotonic() < attempt + attempt_every_s:
             if gone():
                 return attempt
@@ -57,6 +61,9 @@ def close_once_accepted(request, gone, timeout_s, what, attempt_every_s=ATTEMPT_
 
 
 class JestroCase(XTestCase):
+    # How long a window may stay up once the next has replaced it.
+    handover_s = HANDOVER_S
+
     def jestro(self, prefix=(), extra_env=None, args=()):
         """Starts the program (optionally under `prefix`, e.g. strace, and with `args`)."""
         binary = os.environ.get("JESTRO")
@@ -124,7 +131,7 @@ class JestroCase(XTestCase):
     def still_shown(self, title, duration_s, until=None, what=None, required=True):
         """Fails as soon as, within `duration_s`, the program ends or `title` is hidden.
         With `until`, the watch ends early once until() is true, and `title` may hide
-        only on the way there: it then has to be true within HANDOVER_S. Unless
+        only on the way there: it then has to be true within self.handover_s. Unless
         `required` is false, until() has to come true within `duration_s`."""
         deadline = time.monotonic() + duration_s
         while time.monotonic() < deadline:
@@ -134,7 +141,7 @@ class JestroCase(XTestCase):
                 raise AssertionError(f"the program ended (exit code {self.program.exit_code()})")
             if not self.shown(title):
                 if until:
-                    self.wait_until(until, HANDOVER_S, f'"{title}" hidden: {what}')
+                    self.wait_until(until, self.handover_s, f'"{title}" hidden: {what}')
                     return
                 raise AssertionError(f'"{title}" is no longer shown')
             time.sleep(POLL_S)
@@ -177,10 +184,15 @@ class JestroCase(XTestCase):
     def close_when_accepted(self, title, how, timeout_s, attempt_every_s=ATTEMPT_EVERY_S):
         """Requests the close (`how`, as request_close() takes it) once a second until the
         window is gone; returns the time of the accepted request."""
+        asked = []
+
         def request():
             window = self._only(title)
             if window is None:
+                if asked:
+                    return False
                 raise AssertionError(f'"{title}" vanished without being closed')
+            asked.append(window)
             self.request_close(window, how)
 
         return close_once_accepted(request, lambda: not self.shown(title), timeout_s,

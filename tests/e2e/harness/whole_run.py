@@ -4,7 +4,7 @@ countdown with its refused closes, the format dialog, the return of the setup wi
 import time
 
 from .jestro import (ABOUT, AT_ONCE_S, COUNTDOWN_S, FORMAT, FORMAT_REFUSES_S,  # noqa: F401
-                     HANDOVER_S, RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1,
+                     RED, SETUP, SETUP_BUTTON1, SETUP_BUTTON2, SETUP_IMAGE1,
                      YELLOW, JestroCase)
 
 # How long a refused close is watched for a change.
@@ -62,8 +62,8 @@ class WholeRun(JestroCase):
                        f'"{FORMAT}" shown; until then the refused closes changed nothing'):
             self.still_shown(SETUP, COUNTDOWN_S[1] + 2, until=lambda: self.shown(FORMAT),
                              what=f'"{FORMAT}" shown')
-            self.wait_until(lambda: not self.shown(SETUP), HANDOVER_S, '"Setup" hidden')
             self.format_shown = time.monotonic()
+            self.wait_until(lambda: not self.shown(SETUP), self.handover_s, '"Setup" hidden')
             elapsed = self.format_shown - pressed
             self.log(f"countdown took {elapsed:.2f} s")
             self.assertGreaterEqual(elapsed, COUNTDOWN_S[0])

@@ -2,6 +2,7 @@
 read through the X protocol (python-xlib), input made with XTest, screenshots as images."""
 
 import os
+import random
 import select
 import shutil
 import subprocess
@@ -14,6 +15,10 @@ from Xlib import X, XK, Xatom, Xutil, display, error
 from Xlib.ext import randr, xtest  # noqa: F401 (randr adds the root's xrandr_ calls)
 
 from .program import die_with_parent
+
+# Where the tests' own X servers are numbered: above what compositors pick for theirs.
+FIRST_DISPLAY, DISPLAYS = 100, 500  # 600 and up: the tests' own listeners
+TAKEN = ("/tmp/.X{}-lock", "/tmp/.X11-unix/X{}")
 
 SCREEN_WIDTH, SCREEN_HEIGHT = 1024, 768
 TOOL_TIMEOUT_S = 15
@@ -69,29 +74,49 @@ class XServer:
         self._processes = []
 
     def start(self, timeout_s=10):
+        # Compositors start their own X servers on the lowest free numbers (sway's looks no
+        # further than 32): with many tests at once, ours stay well above them.
+        first = FIRST_DISPLAY + random.randrange(DISPLAYS)
+        for attempt in range(DISPLAYS):
+            number = FIRST_DISPLAY + (first - FIRST_DISPLAY + attempt) % DISPLAYS
+            if any(Path(path.format(number)).exists() for path in TAKEN):
+                continue
+            name = self._start_xvfb(number, timeout_s)
+            if name:
+                return self._connect(name)
+        raise RuntimeError("no free display for Xvfb")
+
+    def _start_xvfb(self, number, timeout_s):
+        """The display's name, or None when another server took the number first."""
         read_end, write_end = os.pipe()
-        more = [arg for number, (width, height) in enumerate(self.more_screens, 1)
-                for arg in ("-screen", str(number), f"{width}x{height}x24")]
+        more = [arg for screen, (width, height) in enumerate(self.more_screens, 1)
+                for arg in ("-screen", str(screen), f"{width}x{height}x24")]
         with open(self.log_dir / "xvfb.log", "wb") as log:
             xvfb = subprocess.Popen(
-                ["Xvfb", "-displayfd", str(write_end), "-screen", "0",
+                ["Xvfb", f":{number}", "-displayfd", str(write_end), "-screen", "0",
                  f"{self.size[0]}x{self.size[1]}x{self.depth}", *more, "-noreset", "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=log, stderr=log,
                 preexec_fn=die_with_parent)
         os.close(write_end)
-        self._processes.append(xvfb)
-        number = b""
+        reported = b""
         deadline = time.monotonic() + timeout_s
-        while not number.endswith(b"\n"):
-            remaining = deadline - time.monotonic()
-            if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
-                raise RuntimeError(f"Xvfb did not report a display in {timeout_s} s")
-            chunk = os.read(read_end, 16)
-            if not chunk:
-                raise RuntimeError(f"Xvfb exited early, see {self.log_dir / 'xvfb.log'}")
-            number += chunk
-        os.close(read_end)
-        return self._connect(":" + number.decode().strip())
+        try:
+            while not reported.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                    xvfb.kill()
+                    raise RuntimeError(f"Xvfb did not report a display in {timeout_s} s")
+                chunk = os.read(read_end, 16)
+                if not chunk:
+                    xvfb.wait()
+                    if b"already active" in (self.log_dir / "xvfb.log").read_bytes():
+                        return None
+                    raise RuntimeError(f"Xvfb exited early, see {self.log_dir / 'xvfb.log'}")
+                reported += chunk
+        finally:
+            os.close(read_end)
+        self._processes.append(xvfb)
+        return ":" + reported.decode().strip()
 
     @classmethod
     def attached(cls, display_name):
