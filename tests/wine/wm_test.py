@@ -261,9 +261,9 @@ class HidingCase(WineCase):
             self.log(f"{name}: longest without the dialog in view {watch.longest_s:.2f} s; "
                      + (f"answered after {took:.2f} s" if took else
                    f"not answered: {WindowState(self.x, dialog)}, {self.x.client_rect(dialog)}"))
-            if took is None:
+            if took is None or not WindowState(self.x, dialog).in_view:
                 undo()
-                self.wait_until(lambda: self.answered(dialog), 5, f"the test undoes {name}")
+            self.back_in_view(dialog, name)
             time.sleep(0.5)
         for name, longest, took in outcomes:
             print(f"hiding: {self.window_manager_name() or 'none'}: {name}: "
@@ -275,6 +275,19 @@ class HidingCase(WineCase):
             with self.subTest(name):
                 self.assertIsNotNone(took, f"{name} was not answered")
                 self.assertLessEqual(longest, IN_VIEW_WITHIN_S + SAMPLING_S, name)
+
+    def back_in_view(self, dialog, name):
+        """The next way starts as the first did as far as the test can make it: the
+        dialog in view and activated (a way of hiding a window without the focus passes
+        nothing on). A manager may have taken the cover along (iconified with the
+        dialog, left on the other desktop): the log says so."""
+        if self.window_manager:
+            self.x.run("wmctrl", "-i", "-a", str(dialog), check=False)
+        self.wait_until(lambda: self.answered(dialog), 5, f"the test undoes {name}")
+        time.sleep(0.3)
+        if not cover_viewable(self.x) or not WindowState(self.x, dialog).focused:
+            self.log(f"after {name}: cover up {cover_viewable(self.x)}, "
+                     f"{WindowState(self.x, dialog)}")
 
     def window_manager_name(self):
         return super().window_manager_name() if self.window_manager else None
@@ -291,24 +304,28 @@ class WineHidingOpenbox(HidingCase):
 
 class WineHidingXfwm4(HidingCase):
     window_manager = "xfwm4"
+    # Told only by a focus that comes straight back; a minimise and restore leaves the
+    # dialog rolled up, or on the other desktop.
     untold = ("rolled up", "sent to desktop 2")
 
 
 class WineHidingIceWM(HidingCase):
     window_manager = "icewm"
+    # A minimise and restore leaves the dialog on the other desktop.
     untold = ("sent to desktop 2",)
 
 
 class WineHidingMetacity(HidingCase):
     window_manager = "metacity"
+    # A minimise and restore leaves a rolled-up window rolled up.
     untold = ("rolled up",)
 
 
 class WineHidingKWin(HidingCase):
     window_manager = "kwin_x11"
-    # kwin tells Wine of these only by taking the focus away, and after an iconify it
-    # gives the restored dialog no focus to take.
-    untold = ("rolled up", "sent to desktop 2")
+    # kwin tells Wine of a move to another desktop only by taking the focus away, and
+    # the minimise and restore that answers it leaves the dialog there.
+    untold = ("sent to desktop 2",)
 
 
 class WineHighDpi(WineCase):
