@@ -19,6 +19,18 @@ from harness.x11 import Rect
 
 # The primary monitor first.
 MONITORS = (Rect(0, 312, 1366, 768), Rect(1366, 0, 1920, 1080))
+
+
+def set_monitors(case):
+    """The two monitors above on the case's X server, through RandR."""
+    for number, monitor in enumerate(MONITORS):
+        name = f"*m{number}" if number == 0 else f"m{number}"  # "*": the primary
+        size = f"{monitor.width}/{monitor.width // 4}x{monitor.height}/{monitor.height // 4}"
+        case.x.run("xrandr", "--setmonitor", name, f"{size}+{monitor.x}+{monitor.y}",
+                   "screen" if number == 0 else "none")
+    case.assertIn("Monitors: 2", case.x.run("xrandr", "--listmonitors").stdout)
+
+
 SCREEN = (3286, 1080)
 # Where the moves found from outside left the dialog: its title bar and Close on no monitor.
 OFF_EVERY_MONITOR = ((-399, -426), (-96, -104), (3000, 3041))
@@ -43,12 +55,7 @@ class OffMonitor(JestroCase):
     arrow_presses = 5
 
     def before_window_manager(self):
-        for number, monitor in enumerate(MONITORS):
-            name = f"*m{number}" if number == 0 else f"m{number}"  # "*": the primary
-            size = f"{monitor.width}/{monitor.width // 4}x{monitor.height}/{monitor.height // 4}"
-            self.x.run("xrandr", "--setmonitor", name, f"{size}+{monitor.x}+{monitor.y}",
-                       "screen" if number == 0 else "none")
-        self.assertIn("Monitors: 2", self.x.run("xrandr", "--listmonitors").stdout)
+        set_monitors(self)
 
     # The frame as drawn, without the invisible borders some managers' frame windows have.
     frame_rect = CoverChecks.drawn_frame_rect

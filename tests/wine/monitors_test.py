@@ -26,7 +26,7 @@ from harness.program import Program  # noqa: E402
 from harness.whole_run import COUNTDOWN_S  # noqa: E402
 from harness.wine import WineCase, shared_prefix  # noqa: E402
 from harness.x11 import Rect  # noqa: E402
-from test_off_monitor import MONITORS, SCREEN  # noqa: E402
+from test_off_monitor import MONITORS, SCREEN, set_monitors  # noqa: E402
 
 SOON_S = 10
 # The format dialog's designed place, on the primary monitor.
@@ -48,12 +48,7 @@ class TwoMonitors(WineCase):
     frame_rect = CoverChecks.drawn_frame_rect
 
     def before_window_manager(self):
-        for number, monitor in enumerate(MONITORS):
-            name = f"*m{number}" if number == 0 else f"m{number}"  # "*": the primary
-            size = f"{monitor.width}/{monitor.width // 4}x{monitor.height}/{monitor.height // 4}"
-            self.x.run("xrandr", "--setmonitor", name, f"{size}+{monitor.x}+{monitor.y}",
-                       "screen" if number == 0 else "none")
-        self.assertIn("Monitors: 2", self.x.run("xrandr", "--listmonitors").stdout)
+        set_monitors(self)
 
     def monitors_through_xinerama(self):
         wine = shared_prefix()
