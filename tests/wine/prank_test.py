@@ -17,7 +17,7 @@ sys.path.insert(0, str(ROOT / "tests" / "e2e"))
 sys.path.insert(0, str(ROOT / "app" / "win32"))
 
 from harness import layout  # noqa: E402
-from harness.jestro import ABOUT, COVER_TITLE as COVER, FORMAT, HANDOVER_S, SETUP  # noqa: E402
+from harness.jestro import ABOUT, COVER_TITLE as COVER, FORMAT, SETUP  # noqa: E402
 from harness.pixels import changed_box  # noqa: E402
 from harness.program import Program  # noqa: E402
 from harness.wine import WinePrefix, shipped  # noqa: E402
@@ -187,9 +187,7 @@ class PrankTest:
             return
         shown_at = time.monotonic()
         self.check_within("  about 3 s after Install", shown_at - install, 2.5, 6)
-        # The next window shows first; the last one goes once it is up.
-        self.check("the setup window goes as it comes up",
-                   self.wait(lambda: not self.shown(SETUP), HANDOVER_S))
+        self.check("the setup window is hidden meanwhile", not self.shown(SETUP))
         dialog = self.window(FORMAT)
         self.check_is(f"the dialog: at {dialog_form.place}, client {dialog_form.size}",
                       self.geometry(dialog), (*dialog_form.place, *self.framed(dialog_form.size)))

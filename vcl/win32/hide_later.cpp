@@ -3,10 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "vcl/application.h"
 #include "vcl/control.h"
-#include "vcl/form.h"
-#include "vcl/win32/native.h"
 #include "vcl/win32/window_peer.h"
 
 namespace vcl::win32 {
@@ -19,10 +16,6 @@ struct Waiting {
 };
 // In the order the layer hid them.
 std::vector<Waiting> waiting;
-// A loop that never runs dry (a stream of input, a timer due again and again) must
-// not keep a window on the screen: this long at most after the last show or hide.
-constexpr DWORD kLongestWaitMs = 250;
-DWORD last_change = 0;
 
 bool IsPress(UINT message) {
   switch (message) {
@@ -52,16 +45,11 @@ void HideLater(HWND window, bool cover) {
 }
 
 void KeepShown(HWND window) {
-  last_change = GetTickCount();
   std::erase_if(waiting, [window](const Waiting& one) { return one.window == window; });
 }
 
 bool HidesPending() {
   return !waiting.empty();
-}
-
-bool HideDue() {
-  return !waiting.empty() && GetTickCount() - last_change >= kLongestWaitMs;
 }
 
 bool HidingLater(HWND window) {
@@ -77,16 +65,6 @@ void HideNext() {
   const HWND window = next->window;
   waiting.erase(next);
   ShowWindow(window, SW_HIDE);
-  // Hiding the active window hands the activation on, maybe to the cover, which a
-  // window manager then raises over the dialog: the form in front takes it back.
-  const TForm* front =
-      Application->ModalForm() ? Application->ModalForm() : Application->ActiveForm();
-  const HWND in_front = front ? NativeWindow(*front) : nullptr;
-  if (in_front && in_front != window && IsWindowVisible(in_front) &&
-      GetForegroundWindow() != in_front) {
-    SetWindowPos(in_front, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(in_front);
-  }
 }
 
 bool ForAHiddenForm(const MSG& message) {

@@ -51,7 +51,6 @@ class Win32Platform : public Platform {
 
   void ProcessEvents() override {
     MSG message;
-    if (HideDue()) HideNext();
     if (!HidesPending()) {
       if (GetMessageA(&message, nullptr, 0, 0) <= 0) {
         input::Quit();
