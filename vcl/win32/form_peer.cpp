@@ -7,7 +7,6 @@
 #include "vcl/input.h"
 #include "vcl/win32/app_window.h"
 #include "vcl/win32/container.h"
-#include "vcl/win32/hide_later.h"
 #include "vcl/win32/in_view.h"
 #include "vcl/win32/look.h"
 #include "vcl/win32/native.h"
@@ -49,7 +48,6 @@ constexpr DWORD kPlacingMs = 500;
 class FormPeer : public ContainerPeer {
  public:
   explicit FormPeer(TControl& form) : ContainerPeer(form), form_(static_cast<TForm&>(form)) {}
-  ~FormPeer() override { KeepShown(Window()); }
 
   bool Handle(UINT message, WPARAM wparam, LPARAM lparam, LRESULT& result) override {
     if (KeepInView(form_, Window(), message, wparam, lparam, result)) return true;
@@ -125,10 +123,9 @@ class FormPeer : public ContainerPeer {
         KillTimer(Window(), kWatchTimer);
     }
     if (!form_.Visible()) {
-      if (IsWindowVisible(Window())) HideLater(Window(), form_.IsScreenCover());
+      ShowWindow(Window(), SW_HIDE);
       return;
     }
-    KeepShown(Window());
     ShowTaskbarEntry();
     placing_ = true;
     placing_since_ = GetTickCount();
@@ -197,8 +194,7 @@ class FormPeer : public ContainerPeer {
       previous_active_ = GetActiveWindow();
       for (TForm* other : Application->Forms()) {
         const HWND window = NativeWindow(*other);
-        if (other == &form_ || !window || !IsWindowVisible(window) || HidingLater(window) ||
-            !IsWindowEnabled(window))
+        if (other == &form_ || !window || !IsWindowVisible(window) || !IsWindowEnabled(window))
           continue;
         EnableWindow(window, FALSE);
         disabled_.push_back(window);
@@ -207,8 +203,7 @@ class FormPeer : public ContainerPeer {
     }
     for (HWND window : disabled_) EnableWindow(window, TRUE);
     disabled_.clear();
-    if (previous_active_ && IsWindowVisible(previous_active_) && !HidingLater(previous_active_))
-      SetActiveWindow(previous_active_);
+    if (previous_active_ && IsWindowVisible(previous_active_)) SetActiveWindow(previous_active_);
     previous_active_ = nullptr;
   }
 
