@@ -9,7 +9,8 @@ import time
 import unittest
 from pathlib import Path
 
-from .desktop import HERE, WINDOW_MANAGERS, start_compositor, start_window_manager  # noqa: F401
+from .desktop import (HERE, WINDOW_MANAGERS, start_compositor, start_window_manager,  # noqa: F401
+                      wait_until)
 from .x11 import SCREEN_HEIGHT, SCREEN_WIDTH, XServer
 
 ARTIFACTS = Path(os.environ.get("JESTRO_E2E_ARTIFACTS", "/tmp/jestro-e2e"))
@@ -89,11 +90,4 @@ class XTestCase(unittest.TestCase):
 
     def wait_until(self, predicate, timeout_s, what):
         """The first truthy value of predicate(), polled until `timeout_s` has passed."""
-        deadline = time.monotonic() + timeout_s
-        while True:
-            value = predicate()
-            if value:
-                return value
-            if time.monotonic() >= deadline:
-                raise AssertionError(f"not within {timeout_s} s: {what}")
-            time.sleep(POLL_S)
+        return wait_until(predicate, timeout_s, what, failure=AssertionError)

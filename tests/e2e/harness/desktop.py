@@ -27,7 +27,7 @@ PROBE_COLOUR = "#ff00ff"
 POLL_S = 0.05
 
 
-def wait_until(predicate, timeout_s, what):
+def wait_until(predicate, timeout_s, what, failure=RuntimeError):
     """The first truthy value of predicate(), polled until `timeout_s` has passed."""
     deadline = time.monotonic() + timeout_s
     while True:
@@ -35,7 +35,7 @@ def wait_until(predicate, timeout_s, what):
         if value:
             return value
         if time.monotonic() >= deadline:
-            raise RuntimeError(f"not within {timeout_s} s: {what}")
+            raise failure(f"not within {timeout_s} s: {what}")
         time.sleep(POLL_S)
 
 
