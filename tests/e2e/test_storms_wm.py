@@ -10,8 +10,7 @@ import random
 import time
 import unittest
 
-from harness.in_view import (ICONIC_STATE, IN_VIEW_WITHIN_S, NORMAL_STATE, InViewWatch, Pager,
-                             cover_viewable, desktops, placed)
+from harness.in_view import IN_VIEW_WITHIN_S, InViewWatch, Pager, cover_viewable, desktops, placed
 from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, SETUP, SETUP_BUTTON2,
                             JestroCase)
 
@@ -113,14 +112,10 @@ class StormCase(JestroCase):
             self.assertLess(time.monotonic(), until, "no way out of the program")
             self.x.key("Escape")  # a window manager's menu left open
             self.pager.switch_to_desktop(0)
-            for window in self.x.windows_of(self.program.pid):
-                # As a person can: only a window on the screen or in the taskbar. An
-                # activation maps a window the program has withdrawn, which it then
-                # takes for hidden.
-                if self.x.cardinal(window, "WM_STATE") not in (NORMAL_STATE, ICONIC_STATE):
-                    continue
-                self.x.run("wmctrl", "-i", "-r", str(window), "-b", "remove,shaded", check=False)
-                self.x.run("xdotool", "windowactivate", str(window), check=False)
+            for window in map(str, self.x.windows_of(self.program.pid)):
+                # Never wmctrl -a: it maps the window, even one the program has hidden.
+                self.x.run("wmctrl", "-i", "-r", window, "-b", "remove,shaded", check=False)
+                self.x.run("xdotool", "windowactivate", window, check=False)
             time.sleep(0.5)
             for title, point in ((ABOUT, ABOUT_OK), (FORMAT, FORMAT_BUTTON2),
                                  (SETUP, SETUP_BUTTON2)):

@@ -10,7 +10,7 @@ from .x11 import XServer
 
 # The cover up and the dialog out of view for longer than this looks like a frozen screen.
 IN_VIEW_WITHIN_S = 0.5
-NORMAL_STATE, ICONIC_STATE = 1, 3  # WM_STATE's states, as ICCCM numbers them
+ICONIC_STATE = 3  # WM_STATE's state, as ICCCM numbers it
 ALL_DESKTOPS = 0xFFFFFFFF
 
 
