@@ -41,7 +41,7 @@ void MinimiseEveryWindow(HWND) {
   EnumThreadWindows(GetCurrentThreadId(), MinimiseEach, 0);
 }
 
-class OverCoverTest : public ContractTest, public ::testing::WithParamInterface<Hiding> {
+class CoverTest : public ContractTest {
  protected:
   void SetUp() override {
     ContractTest::SetUp();
@@ -84,6 +84,8 @@ class OverCoverTest : public ContractTest, public ::testing::WithParamInterface<
   std::int64_t answered_after_ = -1;
 };
 
+class OverCoverTest : public CoverTest, public ::testing::WithParamInterface<Hiding> {};
+
 TEST_P(OverCoverTest, TheDialogComesBackOrTheCoverStepsDown) {
   const Hiding& hiding = GetParam();
   cover_->Show();
@@ -109,6 +111,26 @@ TEST_P(OverCoverTest, TheDialogComesBackOrTheCoverStepsDown) {
   cover_->Hide();
   if (IsIconic(win32::NativeWindow(*main_))) ShowWindow(win32::NativeWindow(*main_), SW_RESTORE);
   RunFor(300);
+}
+
+// A window manager's iconify of the taskbar entry minimises the application's
+// window, whose restore shows again what that hid: only the forms still shown.
+TEST_F(CoverTest, AFormHiddenWhileItsOwnerIsMinimisedStaysHidden) {
+  cover_->Show();
+  dialog_->Show();
+  RunFor(300);
+  const HWND owner = GetWindow(win32::NativeWindow(*dialog_), GW_OWNER);
+  ASSERT_TRUE(owner);
+  ShowOwnedPopups(owner, FALSE);
+  RunFor(100);
+  dialog_->Hide();
+  cover_->Hide();
+  ShowOwnedPopups(owner, TRUE);
+  RunFor(300);
+
+  EXPECT_TRUE(IsWindowVisible(win32::NativeWindow(*main_)));
+  EXPECT_FALSE(IsWindowVisible(win32::NativeWindow(*dialog_)));
+  EXPECT_FALSE(IsWindowVisible(win32::NativeWindow(*cover_)));
 }
 
 const Hiding kHidings[] = {

@@ -88,6 +88,11 @@ class FormPeer : public ContainerPeer {
       case WM_SETFOCUS:
         FocusActiveControl();
         return true;
+      case WM_SHOWWINDOW:
+        // The owner restored shows again what its minimise hid, even a form the
+        // layer has hidden since: a finished dialog, or the cover, back for good.
+        if (wparam && lparam == SW_PARENTOPENING && !form_.Visible()) return true;
+        return ContainerPeer::Handle(message, wparam, lparam, result);
       default:
         return ContainerPeer::Handle(message, wparam, lparam, result);
     }
