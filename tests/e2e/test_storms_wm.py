@@ -88,7 +88,10 @@ class StormCase(JestroCase):
                        check=False)
         elif kind == "key":
             self.x.run("xdotool", "key", rnd.choice(KEYS), check=False)
-        elif own:
+        elif not own:
+            # Nothing of the program in view, a person still switches desktops.
+            self.pager.switch_to_desktop(rnd.randrange(2))
+        else:
             window = rnd.choice(own)
             other = rnd.randrange(2)
             action = rnd.choice([
@@ -117,15 +120,15 @@ class StormCase(JestroCase):
                 self.x.run("wmctrl", "-i", "-r", window, "-b", "remove,shaded", check=False)
                 self.x.run("xdotool", "windowactivate", window, check=False)
             time.sleep(0.5)
+            # Each window in view gets its click: a stale frame a window manager left
+            # may carry a title too.
             for title, point in ((ABOUT, ABOUT_OK), (FORMAT, FORMAT_BUTTON2),
                                  (SETUP, SETUP_BUTTON2)):
-                found = self.x.visible_windows(title)
-                if found and self.program.running():
-                    self.x.click_client(found[0], *point)
-                    time.sleep(0.5)
-                    break
-            else:
-                time.sleep(0.5)
+                for window in self.x.visible_windows(title):
+                    if self.program.running():
+                        self.x.click_client(window, *point)
+                        time.sleep(0.5)
+            time.sleep(0.5)
 
 
 class StormOpenbox(StormCase):

@@ -17,7 +17,8 @@ from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FO
 from harness.whole_run import AT_ONCE_S, WholeRun  # noqa: E402
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH  # noqa: E402
 from harness.wine import WineCase, shared_prefix  # noqa: E402
-from test_storms_wm import StormIceWM, StormOpenbox  # noqa: E402
+from test_storms_wm import (StormIceWM, StormMetacity, StormOpenbox,  # noqa: E402
+                            StormXfwm4)
 
 
 class WineStormOpenbox(WineCase, StormOpenbox):
@@ -25,6 +26,14 @@ class WineStormOpenbox(WineCase, StormOpenbox):
 
 
 class WineStormIceWM(WineCase, StormIceWM):
+    pass
+
+
+class WineStormXfwm4(WineCase, StormXfwm4):
+    pass
+
+
+class WineStormMetacity(WineCase, StormMetacity):
     pass
 
 
