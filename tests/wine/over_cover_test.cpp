@@ -133,6 +133,26 @@ TEST_F(CoverTest, AFormHiddenWhileItsOwnerIsMinimisedStaysHidden) {
   EXPECT_FALSE(IsWindowVisible(win32::NativeWindow(*cover_)));
 }
 
+// The taskbar entry minimised during the countdown: the dialog that comes next
+// over the cover brings it back, or a window manager keeps both minimised.
+TEST_F(CoverTest, TheDialogOverTheCoverBringsItsMinimisedOwnerBack) {
+  const HWND owner = GetWindow(win32::NativeWindow(*main_), GW_OWNER);
+  ASSERT_TRUE(owner);
+  ShowWindow(owner, SW_SHOWMINNOACTIVE);
+  ASSERT_TRUE(IsIconic(owner));
+  cover_->Show();
+  bool owner_minimised = true;
+  driver_->After(kAnswerMs, [&] {
+    owner_minimised = IsIconic(owner);
+    dialog_->SetModalResult(mrOk);
+  });
+  EXPECT_EQ(dialog_->ShowModal(), mrOk);
+
+  EXPECT_FALSE(owner_minimised);
+  cover_->Hide();
+  RunFor(300);
+}
+
 const Hiding kHidings[] = {
     {"WinDownAsks", [](HWND window) { SendMessageA(window, WM_SYSCOMMAND, SC_MINIMIZE, 0); }, true},
     {"WinDownMinimisesWithoutActivating",

@@ -33,8 +33,17 @@ bool OverCover(const TForm& form) {
   return form.Modal() && form.Visible() && Application->ModalForm() == &form && ShownCover();
 }
 
+// A window manager keeps a window minimised while its owner is: the taskbar
+// entry minimised before the dialog came hides the dialog as well.
 bool InView(HWND window) {
-  return IsWindowVisible(window) && !IsIconic(window);
+  for (HWND owner = window; owner; owner = GetWindow(owner, GW_OWNER))
+    if (IsIconic(owner)) return false;
+  return IsWindowVisible(window);
+}
+
+void RestoreOwners(HWND window) {
+  for (HWND owner = GetWindow(window, GW_OWNER); owner; owner = GetWindow(owner, GW_OWNER))
+    if (IsIconic(owner)) ShowWindow(owner, SW_SHOWNOACTIVATE);
 }
 
 // The strip at the top that holds the caption and its close box.
@@ -63,6 +72,7 @@ HWND OverCoverWindow() {
 void Reclaim(HWND window) {
   if (reclaiming || restoring_later == window) return;
   reclaiming = true;
+  RestoreOwners(window);
   if (IsIconic(window)) {
     RestoreNow(window);
   } else {
