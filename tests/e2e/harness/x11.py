@@ -109,7 +109,9 @@ class XServer:
                 chunk = os.read(read_end, 16)
                 if not chunk:
                     xvfb.wait()
-                    if b"already active" in (self.log_dir / "xvfb.log").read_bytes():
+                    # Another server took the number first: its lock, or its socket.
+                    said = (self.log_dir / "xvfb.log").read_bytes()
+                    if b"already active" in said or b"server already running" in said:
                         return None
                     raise RuntimeError(f"Xvfb exited early, see {self.log_dir / 'xvfb.log'}")
                 reported += chunk
