@@ -54,8 +54,10 @@ foreach(case IN ITEMS WineHidingNone WineHidingOpenbox WineHidingXfwm4 WineHidin
 endforeach()
 
 # Two monitors of different heights, as Windows reports them (tests/wine/monitors_test.py
-# says how Wine is brought to see both).
-foreach(case IN ITEMS monitors_test.WineMonitorsNone monitors_test.WineMonitorsKWin)
+# says how Wine is brought to see both), and icewm's taskbar, which lists the windows that
+# ask for attention too.
+foreach(case IN ITEMS monitors_test.WineMonitorsNone monitors_test.WineMonitorsKWin
+                      taskbar_test.WineTaskbarIceWM)
   string(REGEX REPLACE ".*\\." "" name ${case})
   add_test(NAME wine.${name} COMMAND ${Python3_EXECUTABLE} -B -m unittest -v ${case}
            WORKING_DIRECTORY ${wine_dir})

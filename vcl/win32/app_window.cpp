@@ -99,6 +99,11 @@ void ShowTaskbarEntry() {
   ShowWindow(application_window, SW_SHOWNA);
 }
 
+void StopFlashing(HWND form_window) {
+  FLASHWINFO flash{sizeof(flash), form_window, FLASHW_STOP, 0, 0};
+  FlashWindowEx(&flash);
+}
+
 bool StartTicks(TTimer& timer) {
   const UINT_PTR id = next_timer_id++;
   if (SetTimerCall(application_window, id, timer.Interval(), nullptr) == 0) return false;

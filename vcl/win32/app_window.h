@@ -17,6 +17,9 @@ void DestroyApplicationWindow();
 void TitleApplicationWindow(const std::string& title);
 // Shows the taskbar entry with the first form.
 void ShowTaskbarEntry();
+// The entry stays the only one: a form just shown stops the flashing the system
+// starts for a window that did not get the foreground, which would list it too.
+void StopFlashing(HWND form_window);
 
 bool StartTicks(TTimer& timer);
 void StopTicks(TTimer& timer);

@@ -135,6 +135,7 @@ class FormPeer : public ContainerPeer {
     placing_ = true;
     placing_since_ = GetTickCount();
     ShowWindow(Window(), form_.IsScreenCover() ? SW_SHOWNA : SW_SHOW);
+    StopFlashing(Window());
   }
 
   void SyncOwn(Aspect aspect) override {
