@@ -17,7 +17,7 @@ from harness.jestro import (ABOUT, ABOUT_FORM, FORMAT, FORMAT_BUTTON2, FORMAT_FO
 from harness.whole_run import AT_ONCE_S, WholeRun  # noqa: E402
 from harness.x11 import SCREEN_HEIGHT, SCREEN_WIDTH  # noqa: E402
 from harness.wine import WineCase, shared_prefix  # noqa: E402
-from test_storms_wm import (StormIceWM, StormKWin, StormMetacity, StormOpenbox,  # noqa: E402
+from test_storms_wm import (StormIceWM, StormMetacity, StormOpenbox,  # noqa: E402
                             StormXfwm4)
 
 
@@ -34,10 +34,6 @@ class WineStormXfwm4(WineCase, StormXfwm4):
 
 
 class WineStormMetacity(WineCase, StormMetacity):
-    pass
-
-
-class WineStormKWin(WineCase, StormKWin):
     pass
 
 
