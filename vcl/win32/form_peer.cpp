@@ -92,7 +92,7 @@ class FormPeer : public ContainerPeer {
         // The owner restored shows again what its minimise hid, even a form the
         // layer has hidden since: a finished dialog, or the cover, back for good.
         if (wparam && lparam == SW_PARENTOPENING && !form_.Visible()) return true;
-        return ContainerPeer::Handle(message, wparam, lparam, result);
+        [[fallthrough]];
       default:
         return ContainerPeer::Handle(message, wparam, lparam, result);
     }

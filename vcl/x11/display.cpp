@@ -13,13 +13,7 @@
 #include <thread>
 #include <utility>
 
-#include "vcl/posix/refusal.h"
-
 namespace vcl::x11 {
-
-void Refuse(const char* line) {
-  posix::Refuse(line);
-}
 
 namespace {
 

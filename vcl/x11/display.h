@@ -14,6 +14,7 @@
 
 #include "vcl/posix/desktop.h"
 #include "vcl/posix/quit_signals.h"
+#include "vcl/posix/refusal.h"
 #include "vcl/types.h"
 
 namespace vcl::x11 {
@@ -147,6 +148,6 @@ class Display {
 
 // Ends the program: one line on stderr, exit code 1, no destructors (they would talk to
 // a display that cannot answer).
-[[noreturn]] void Refuse(const char* line);
+using posix::Refuse;
 
 }  // namespace vcl::x11
