@@ -239,28 +239,24 @@ class WineHidingOpenbox(HidingCase):
 
 class WineHidingXfwm4(HidingCase):
     window_manager = "xfwm4"
-    # Told only by a focus that comes straight back; a minimise and restore leaves the
-    # dialog rolled up, or on the other desktop.
-    untold = ("rolled up", "sent to desktop 2")
+    # Told only by a focus that comes straight back, and xfwm4 never lets go of a
+    # rolled-up window Wine withdraws: shown afresh, it stays rolled up.
+    untold = ("rolled up",)
 
 
 class WineHidingIceWM(HidingCase):
     window_manager = "icewm"
-    # A minimise and restore leaves the dialog on the other desktop.
+    # icewm keeps the focus off the dialog's own window, so its move to the other
+    # desktop reaches Wine as an unmap alone, which Wine keeps to itself.
     untold = ("sent to desktop 2",)
 
 
 class WineHidingMetacity(HidingCase):
     window_manager = "metacity"
-    # A minimise and restore leaves a rolled-up window rolled up.
-    untold = ("rolled up",)
 
 
 class WineHidingKWin(HidingCase):
     window_manager = "kwin_x11"
-    # kwin tells Wine of a move to another desktop only by taking the focus away, and
-    # the minimise and restore that answers it leaves the dialog there.
-    untold = ("sent to desktop 2",)
 
 
 class WineHighDpi(WineCase):

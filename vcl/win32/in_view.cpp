@@ -15,10 +15,9 @@ constexpr UINT kRestore = WM_APP + 1;
 constexpr UINT kBackOnAMonitor = WM_APP + 2;
 // Out of view for longer than this, the cover steps down.
 constexpr DWORD kStepDownMs = 400;
-// A form minimised to be shown again is restored this much later, once a window
-// manager has surely taken the minimise: asked at once, its restore may reach the
-// manager while the window is still mapped, go unanswered, and leave the window
-// minimised after all.
+// A form hidden to be shown afresh is shown this much later, once a window manager
+// has surely taken the hide: asked at once, the show may reach the manager while
+// it still holds the window, go unanswered, and leave the window hidden after all.
 constexpr UINT_PTR kRestoreTimer = 3;
 constexpr UINT kRestoreMs = 150;
 
@@ -57,8 +56,20 @@ RECT TitleBar(HWND window) {
 bool reclaiming = false;
 HWND restoring_later = nullptr;
 
+// A window manager that places a window it maps again itself may put it elsewhere
+// than the system was told, and then presses land beside their controls: moved
+// there and back, it stands where the system says.
+void StandWhereTold(HWND window) {
+  RECT frame;
+  GetWindowRect(window, &frame);
+  for (const LONG left : {frame.left + 1, frame.left})
+    SetWindowPos(window, nullptr, left, frame.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void RestoreNow(HWND window) {
-  ShowWindow(window, SW_RESTORE);
+  ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+  StandWhereTold(window);
   SetForegroundWindow(window);
 }
 
@@ -76,9 +87,9 @@ void Reclaim(HWND window) {
   if (IsIconic(window)) {
     RestoreNow(window);
   } else {
-    // A window manager may have hidden it where the system cannot tell: minimised
-    // and then restored, it is shown again whatever had hidden it.
-    ShowWindow(window, SW_SHOWMINNOACTIVE);
+    // A window manager may have hidden it where the system cannot tell (rolled up,
+    // on another desktop): hidden and shown afresh, it is placed in view again.
+    ShowWindow(window, SW_HIDE);
     restoring_later = window;
     SetTimer(window, kRestoreTimer, kRestoreMs, nullptr);
   }
@@ -112,7 +123,7 @@ bool KeepInView(TForm& form, HWND window, UINT message, WPARAM wparam, LPARAM lp
   if (message == WM_TIMER && wparam == kRestoreTimer) {
     KillTimer(window, kRestoreTimer);
     restoring_later = nullptr;
-    if (form.Visible() && IsIconic(window)) {
+    if (form.Visible() && (IsIconic(window) || !IsWindowVisible(window))) {
       reclaiming = true;
       RestoreNow(window);
       reclaiming = false;
