@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "tests/contract/contract_test.h"
 #include "vcl/win32/native.h"
@@ -149,6 +150,46 @@ TEST_F(CoverTest, TheDialogOverTheCoverBringsItsMinimisedOwnerBack) {
   EXPECT_EQ(dialog_->ShowModal(), mrOk);
 
   EXPECT_FALSE(owner_minimised);
+  cover_->Hide();
+  RunFor(300);
+}
+
+// A window manager may stack the cover over the dialog: the press still reaches
+// the dialog, wherever it is moved, and the cover keeps every press beside it.
+TEST_F(CoverTest, TheCoverStackedOverTheDialogTakesNoPressWhereTheDialogStands) {
+  cover_->Show();
+  struct Sample {
+    HWND at_dialog, beside_dialog;
+  };
+  std::vector<Sample> samples;
+  const auto sample = [&] {
+    const HWND dialog = win32::NativeWindow(*dialog_);
+    const HWND cover = win32::NativeWindow(*cover_);
+    SetWindowPos(cover, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    RECT frame;
+    GetWindowRect(dialog, &frame);
+    const POINT centre{(frame.left + frame.right) / 2, (frame.top + frame.bottom) / 2};
+    const POINT beside{frame.right + 40, centre.y};
+    samples.push_back({GetAncestor(WindowFromPoint(centre), GA_ROOT),
+                       GetAncestor(WindowFromPoint(beside), GA_ROOT)});
+  };
+  driver_->After(300, [&] {
+    sample();
+    dialog_->SetLeft(dialog_->Left() + 120);
+    driver_->After(300, [&] {
+      sample();
+      dialog_->SetModalResult(mrOk);
+    });
+  });
+  dialog_->SetLeft(40);
+  dialog_->SetTop(40);
+  EXPECT_EQ(dialog_->ShowModal(), mrOk);
+
+  ASSERT_EQ(samples.size(), 2U);
+  for (const Sample& at : samples) {
+    EXPECT_EQ(at.at_dialog, win32::NativeWindow(*dialog_));
+    EXPECT_EQ(at.beside_dialog, win32::NativeWindow(*cover_));
+  }
   cover_->Hide();
   RunFor(300);
 }

@@ -53,6 +53,37 @@ RECT TitleBar(HWND window) {
   return frame;
 }
 
+// Around the form over the cover, a margin for a window manager's frame, which may
+// be larger than the system's.
+constexpr int kHoleMarginPx = 8;
+
+// However a window manager stacks the two, the cover takes no press meant for the
+// form over it: it has a hole where that form stands.
+void CutHoleFor(HWND cover, HWND form) {
+  static HWND cut_cover = nullptr;
+  static RECT cut_whole{}, cut_hole{};
+  RECT whole, hole{};
+  GetWindowRect(cover, &whole);
+  if (form && IsWindowVisible(form) && !IsIconic(form)) {
+    GetWindowRect(form, &hole);
+    InflateRect(&hole, kHoleMarginPx, kHoleMarginPx);
+  }
+  if (cover == cut_cover && EqualRect(&whole, &cut_whole) && EqualRect(&hole, &cut_hole)) return;
+  cut_cover = cover;
+  cut_whole = whole;
+  cut_hole = hole;
+  if (IsRectEmpty(&hole)) {
+    SetWindowRgn(cover, nullptr, TRUE);
+    return;
+  }
+  OffsetRect(&hole, -whole.left, -whole.top);
+  HRGN region = CreateRectRgn(0, 0, whole.right - whole.left, whole.bottom - whole.top);
+  HRGN gap = CreateRectRgnIndirect(&hole);
+  CombineRgn(region, region, gap, RGN_DIFF);
+  DeleteObject(gap);
+  SetWindowRgn(cover, region, TRUE);  // the system owns the region from here
+}
+
 bool reclaiming = false;
 HWND restoring_later = nullptr;
 
@@ -152,6 +183,7 @@ bool KeepInView(TForm& form, HWND window, UINT message, WPARAM wparam, LPARAM lp
       if (wparam == SIZE_MINIMIZED) PostMessageA(window, kRestore, 0, 0);
       return false;
     case WM_WINDOWPOSCHANGED:
+      CutHoleFor(NativeWindow(*ShownCover()), window);
       PostMessageA(window, kBackOnAMonitor, 0, 0);
       return false;
     case WM_ACTIVATE:
@@ -174,6 +206,7 @@ void WatchOverCover(HWND cover) {
   static DWORD out_of_view_since = 0;
   static bool stepped_down = false;
   const HWND dialog = OverCoverWindow();
+  CutHoleFor(cover, dialog);
   if (!dialog) {
     out_of_view_since = 0;
     stepped_down = false;

@@ -1,7 +1,8 @@
 #pragma once
 // While the screen cover is up, the modal form above it stays where the user can
-// reach it: whatever minimises, hides or moves it off every monitor is undone, and
-// while it is out of view anyway the cover steps down.
+// reach it: whatever minimises, hides or moves it off every monitor is undone,
+// while it is out of view anyway the cover steps down, and stacked over it by a
+// window manager the cover still takes no press where it stands.
 
 #include "vcl/form.h"
 #include "vcl/win32/system_headers.h"
@@ -14,7 +15,7 @@ bool KeepInView(TForm& form, HWND window, UINT message, WPARAM wparam, LPARAM lp
                 LRESULT& result);
 
 // The cover's own look, on its timer: down while the form above it is out of
-// view, up again once it is back.
+// view, up again once it is back; open where that form stands.
 void WatchOverCover(HWND cover);
 inline constexpr UINT_PTR kWatchTimer = 2;
 inline constexpr UINT kWatchMs = 100;
