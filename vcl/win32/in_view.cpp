@@ -15,9 +15,10 @@ constexpr UINT kRestore = WM_APP + 1;
 constexpr UINT kBackOnAMonitor = WM_APP + 2;
 // Out of view for longer than this, the cover steps down.
 constexpr DWORD kStepDownMs = 400;
-// A form hidden to be shown afresh is shown this much later, once a window manager
-// has surely taken the hide: asked at once, the show may reach the manager while
-// it still holds the window, go unanswered, and leave the window hidden after all.
+// A form hidden (or minimised) to be shown afresh is shown this much later, once a
+// window manager has surely taken that: asked at once, the show may reach the
+// manager while it still holds the window, go unanswered, and leave the window
+// hidden after all.
 constexpr UINT_PTR kRestoreTimer = 3;
 constexpr UINT kRestoreMs = 150;
 
@@ -120,7 +121,10 @@ void Reclaim(HWND window) {
   } else {
     // A window manager may have hidden it where the system cannot tell (rolled up,
     // on another desktop): hidden and shown afresh, it is placed in view again.
-    ShowWindow(window, SW_HIDE);
+    // Any other modal form is minimised and restored, which answers a minimise the
+    // system was not told of, and holds nothing up: a hide may wait seconds for a
+    // window manager's answer where there is none.
+    ShowWindow(window, window == OverCoverWindow() ? SW_HIDE : SW_SHOWMINNOACTIVE);
     restoring_later = window;
     SetTimer(window, kRestoreTimer, kRestoreMs, nullptr);
   }
