@@ -123,7 +123,10 @@ class OffMonitor(JestroCase):
                                 f"the dialog on a monitor: at {self.frame_rect(dialog)}")
                 self.log(f"back at {self.frame_rect(dialog)} after "
                          f"{time.monotonic() - moved:.2f} s")
-                self.assertTrue(cover_viewable(self.x), "the cover stepped down")
+                # It may have stepped down while the dialog was out of reach (a window
+                # manager's own keyboard move refuses every move back): up again now.
+                self.wait_until(lambda: cover_viewable(self.x), AT_ONCE_S,
+                                "the cover up again over the dialog")
                 self.wait_until(lambda: WindowState(self.x, dialog).focused, AT_ONCE_S,
                                 "the dialog keeps the focus")
         self.assertLess(time.monotonic() - shown, FORMAT_REFUSES_S[0], "the moves took too long")
