@@ -65,7 +65,7 @@ void CutHoleFor(HWND cover, HWND form) {
   static RECT cut_whole{}, cut_hole{};
   RECT whole, hole{};
   GetWindowRect(cover, &whole);
-  if (form && IsWindowVisible(form) && !IsIconic(form)) {
+  if (form && InView(form)) {
     GetWindowRect(form, &hole);
     InflateRect(&hole, kHoleMarginPx, kHoleMarginPx);
   }
